@@ -1,0 +1,127 @@
+#include "Indexing/IndexSnapshot.h"
+
+#include "Models/TextFolding.h"
+
+#include <chrono>
+
+namespace vistrel {
+
+namespace {
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+const std::shared_ptr<const SnapshotData>& emptyData() {
+    static const auto data = [] {
+        auto d = std::make_shared<SnapshotData>();
+        d->indexedAt = nowSeconds();
+        return std::shared_ptr<const SnapshotData>(std::move(d));
+    }();
+    return data;
+}
+
+uint16_t clampLength(size_t length) { return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length); }
+
+} // namespace
+
+void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
+    thread_local std::string lower;
+    thread_local std::string ext;
+    const std::string_view storedName = names.store(name.substr(0, 0xFFFF));
+    entry.namePtr = storedName.data() ? storedName.data() : "";
+    entry.nameLen = clampLength(storedName.size());
+
+    lower.clear();
+    appendLowerCased(storedName, lower);
+    const std::string_view storedLower = lower == storedName ? storedName : names.store(lower.substr(0, 0xFFFF));
+    entry.nameLowerPtr = storedLower.data() ? storedLower.data() : "";
+    entry.nameLowerLen = clampLength(storedLower.size());
+
+    ext = extractExtension(storedName, entry.isDirectory);
+    const std::string_view lowerView = entry.nameLower();
+    std::string_view storedExt;
+    if (!ext.empty()) {
+        storedExt = lowerView.ends_with(ext) ? lowerView.substr(lowerView.size() - ext.size())
+                                             : names.store(ext.substr(0, 0xFFFF));
+    }
+    entry.extPtr = storedExt.data() ? storedExt.data() : "";
+    entry.extLen = clampLength(storedExt.size());
+    entry.category = fileCategoryFrom(entry.ext(), entry.isDirectory);
+}
+
+FileEntry SnapshotData::makeEntry(std::string_view name, int32_t parentID, int64_t size, int64_t createdAt,
+                                  int64_t modifiedAt, bool isDirectory, bool isHidden) {
+    FileEntry entry;
+    entry.parentID = parentID;
+    entry.size = isDirectory ? 0 : size;
+    entry.createdAt = createdAt;
+    entry.modifiedAt = modifiedAt;
+    entry.isDirectory = isDirectory;
+    entry.isHidden = isHidden;
+    storeEntryNames(entry, name, names);
+    return entry;
+}
+
+int32_t SnapshotData::appendParentPath(std::string path) {
+    parentPathsLower.push_back(lowerCased(path));
+    parentPaths.push_back(std::move(path));
+    return static_cast<int32_t>(parentPaths.size() - 1);
+}
+
+IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
+
+IndexSnapshot::IndexSnapshot(SnapshotData data) : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
+
+SnapshotData IndexSnapshot::mutableCopy() const {
+    SnapshotData copy{.entries = data_->entries,
+                      .parentPaths = data_->parentPaths,
+                      .parentPathsLower = data_->parentPathsLower,
+                      .totalFilesCount = data_->totalFilesCount,
+                      .totalFoldersCount = data_->totalFoldersCount,
+                      .totalBytes = data_->totalBytes,
+                      .indexedAt = data_->indexedAt,
+                      .names = NameStorage(16 * 1024)};
+    copy.names.adopt(data_->names);
+    return copy;
+}
+
+size_t IndexSnapshot::residentBytes() const {
+    size_t bytes = data_->entries.capacity() * sizeof(FileEntry) + data_->names.bytesReserved();
+    for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
+        bytes += paths->capacity() * sizeof(std::string);
+        for (const auto& p : *paths)
+            if (p.capacity() > 15) bytes += p.capacity() + 1;
+    }
+    return bytes;
+}
+
+SnapshotBuilder& SnapshotBuilder::add(std::string_view parentPath, std::string_view name, bool isDirectory,
+                                      int64_t size, int64_t createdAt, int64_t modifiedAt) {
+    auto [it, inserted] = parentIDs_.try_emplace(std::string(parentPath), 0);
+    if (inserted) it->second = data_.appendParentPath(std::string(parentPath));
+    FileEntry entry = data_.makeEntry(name, it->second, size, createdAt, modifiedAt, isDirectory,
+                                      isHiddenEntry(name, parentPath));
+    entry.id = static_cast<int32_t>(data_.entries.size());
+    data_.entries.push_back(entry);
+    if (isDirectory) {
+        ++data_.totalFoldersCount;
+    } else {
+        ++data_.totalFilesCount;
+        data_.totalBytes += size;
+    }
+    return *this;
+}
+
+SnapshotBuilder& SnapshotBuilder::indexedAt(double seconds) {
+    data_.indexedAt = seconds;
+    return *this;
+}
+
+IndexSnapshot SnapshotBuilder::build() {
+    if (data_.indexedAt == 0) data_.indexedAt = nowSeconds();
+    return IndexSnapshot(std::move(data_));
+}
+
+} // namespace vistrel

@@ -1,0 +1,79 @@
+// The whole index as one value. Copies share immutable storage, so a copy is O(1) and can be read
+// without any lock while the indexer publishes newer snapshots.
+#pragma once
+
+#include "Indexing/NameStorage.h"
+#include "Models/FileModels.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vistrel {
+
+// The mutable form of a snapshot, used while one is being built or changed.
+struct SnapshotData {
+    std::vector<FileEntry> entries{};
+    std::vector<std::string> parentPaths{};
+    std::vector<std::string> parentPathsLower{};
+    int64_t totalFilesCount = 0;
+    int64_t totalFoldersCount = 0;
+    int64_t totalBytes = 0;
+    double indexedAt = 0; // seconds since 1970
+    NameStorage names{};
+
+    // Builds an entry from its file-system facts: stores the name, its lower-case form and the
+    // extension, and derives the category. The caller assigns id and keeps the totals.
+    FileEntry makeEntry(std::string_view name, int32_t parentID, int64_t size, int64_t createdAt,
+                        int64_t modifiedAt, bool isDirectory, bool isHidden);
+    // Appends a parent path and its lower-case form; returns its id.
+    int32_t appendParentPath(std::string path);
+};
+
+// Fills `entry`'s name fields in `names`: name, lower-cased name (shared with the name when equal)
+// and extension (shared with the tail of the lower-cased name when equal).
+void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names);
+
+class IndexSnapshot {
+public:
+    // The empty index; its time is the moment the empty value was first used in the process.
+    IndexSnapshot();
+    explicit IndexSnapshot(SnapshotData data);
+
+    std::span<const FileEntry> entries() const { return data_->entries; }
+    const std::vector<std::string>& parentPaths() const { return data_->parentPaths; }
+    const std::vector<std::string>& parentPathsLower() const { return data_->parentPathsLower; }
+    int64_t totalFilesCount() const { return data_->totalFilesCount; }
+    int64_t totalFoldersCount() const { return data_->totalFoldersCount; }
+    int64_t totalBytes() const { return data_->totalBytes; }
+    double indexedAt() const { return data_->indexedAt; }
+    bool isEmpty() const { return data_->entries.empty(); }
+
+    // A changeable copy: entries and paths are copied, the name chunks are shared.
+    SnapshotData mutableCopy() const;
+    // Bytes held by this snapshot: entry array, name chunks and parent paths.
+    size_t residentBytes() const;
+
+private:
+    std::shared_ptr<const SnapshotData> data_;
+};
+
+// Convenience for building small snapshots from paths (tests, tools). Ids follow entry order and
+// totals are counted as entries are added.
+class SnapshotBuilder {
+public:
+    SnapshotBuilder& add(std::string_view parentPath, std::string_view name, bool isDirectory = false,
+                         int64_t size = 0, int64_t createdAt = 0, int64_t modifiedAt = 0);
+    SnapshotBuilder& indexedAt(double seconds);
+    IndexSnapshot build();
+
+private:
+    SnapshotData data_{.names = NameStorage(4096)};
+    std::unordered_map<std::string, int32_t> parentIDs_;
+};
+
+} // namespace vistrel

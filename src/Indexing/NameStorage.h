@@ -1,0 +1,32 @@
+// Append-only byte storage for entry names. Chunks never move, so a FileEntry may point into
+// them for as long as a snapshot holds the chunk.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vistrel {
+
+class NameStorage {
+public:
+    static constexpr size_t defaultChunkSize = size_t(1) << 20;
+
+    explicit NameStorage(size_t chunkSize = defaultChunkSize) : chunkSize_(chunkSize) {}
+
+    // Copies the text and returns a view that stays valid while any holder of the chunk lives.
+    std::string_view store(std::string_view text);
+    // Keeps every chunk of `other` alive here too; new text still goes to chunks of our own.
+    void adopt(const NameStorage& other);
+    size_t bytesReserved() const { return reserved_; }
+
+private:
+    std::vector<std::shared_ptr<char[]>> chunks_;
+    char* cursor_ = nullptr;
+    size_t remaining_ = 0;
+    size_t chunkSize_;
+    size_t reserved_ = 0;
+};
+
+} // namespace vistrel

@@ -1,0 +1,143 @@
+// The plain records and enumerations shared by the index, the search and the interface.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vistrel {
+
+// Raw values are stored in the cache file: they never change.
+enum class FileCategory : uint8_t {
+    all = 0,
+    folders = 1,
+    documents = 2,
+    images = 3,
+    videos = 4,
+    audio = 5,
+    code = 6,
+    archives = 7,
+    other = 8,
+};
+
+inline constexpr std::array<FileCategory, 9> allFileCategories = {
+    FileCategory::all,    FileCategory::folders, FileCategory::documents,
+    FileCategory::images, FileCategory::videos,  FileCategory::audio,
+    FileCategory::code,   FileCategory::archives, FileCategory::other};
+
+// The chip row of the main window: every case but `other`.
+inline constexpr std::array<FileCategory, 8> filterBarCases = {
+    FileCategory::all,    FileCategory::folders, FileCategory::documents, FileCategory::images,
+    FileCategory::videos, FileCategory::audio,   FileCategory::code,      FileCategory::archives};
+
+std::optional<FileCategory> fileCategoryFromRaw(unsigned raw);
+std::string_view systemImage(FileCategory category);
+FileCategory fileCategoryFrom(std::string_view ext, bool isDirectory);
+
+// The six extension sets, in lookup order (images, videos, audio, documents, code, archives).
+bool extensionInSet(FileCategory set, std::string_view ext);
+
+enum class DateFieldMode : uint8_t { modified, created };
+inline constexpr std::array<DateFieldMode, 2> allDateFieldModes = {DateFieldMode::modified,
+                                                                   DateFieldMode::created};
+std::string_view rawValue(DateFieldMode mode); // also its id
+std::string_view shortLabel(DateFieldMode mode);
+std::string_view icon(DateFieldMode mode);
+
+enum class DateDivisionBucket : uint8_t { all, today, yesterday, last7Days, last30Days, thisYear, older };
+inline constexpr std::array<DateDivisionBucket, 7> allDateBuckets = {
+    DateDivisionBucket::all,        DateDivisionBucket::today,    DateDivisionBucket::yesterday,
+    DateDivisionBucket::last7Days,  DateDivisionBucket::last30Days, DateDivisionBucket::thisYear,
+    DateDivisionBucket::older};
+std::string_view rawValue(DateDivisionBucket bucket); // also its id
+
+// Eight instants in whole seconds since 1970, from the local calendar of the reference time.
+struct DateThresholds {
+    int64_t now = 0;
+    int64_t startOfToday = 0;
+    int64_t startOfYesterday = 0;
+    int64_t startOfThisWeek = 0;
+    int64_t startOfThisMonth = 0;
+    int64_t sevenDaysAgo = 0;
+    int64_t thirtyDaysAgo = 0;
+    int64_t startOfYear = 0;
+
+    // referenceSeconds: seconds since 1970 (fractions are truncated toward zero).
+    explicit DateThresholds(double referenceSeconds);
+    static DateThresholds current();
+};
+
+// The exclusive bucket a time belongs to (never `all`).
+DateDivisionBucket bucketFor(int64_t timestamp, const DateThresholds& thresholds);
+// The cumulative filter rule of a bucket.
+bool bucketMatches(DateDivisionBucket bucket, int64_t timestamp, const DateThresholds& thresholds);
+
+// One indexed file or folder. The strings live in the snapshot's name storage, so an entry is a
+// small fixed-size record that is only valid together with the snapshot that holds it.
+struct FileEntry {
+    int64_t size = 0;
+    int64_t createdAt = 0;
+    int64_t modifiedAt = 0;
+    const char* namePtr = "";
+    const char* nameLowerPtr = "";
+    const char* extPtr = "";
+    int32_t id = 0;
+    int32_t parentID = 0;
+    uint16_t nameLen = 0;
+    uint16_t nameLowerLen = 0;
+    uint16_t extLen = 0;
+    FileCategory category = FileCategory::other;
+    bool isDirectory : 1 = false;
+    bool isHidden : 1 = false;
+
+    std::string_view name() const { return {namePtr, nameLen}; }
+    std::string_view nameLower() const { return {nameLowerPtr, nameLowerLen}; }
+    std::string_view ext() const { return {extPtr, extLen}; }
+    int64_t timestamp(DateFieldMode mode) const {
+        return mode == DateFieldMode::created ? createdAt : modifiedAt;
+    }
+};
+
+// The extension rule: empty for folders and for names whose last dot is first, last or absent;
+// otherwise the lower-cased text after the last dot.
+std::string extractExtension(std::string_view name, bool isDirectory);
+// Hidden: the name begins with "." or the parent path holds "/." anywhere.
+bool isHiddenEntry(std::string_view name, std::string_view parentPath);
+
+// One listed result.
+struct SearchResultItem {
+    int32_t id = 0;
+    std::string name;
+    std::string ext;
+    std::string parentPath;
+    int64_t size = 0;
+    int64_t createdAt = 0;
+    int64_t modifiedAt = 0;
+    FileCategory category = FileCategory::other;
+    bool isDirectory = false;
+    bool isHidden = false;
+    bool matchedInContent = false;
+
+    std::string fullPath() const;
+    // file:// URL of fullPath, percent-encoded, with a trailing slash for folders.
+    std::string fileURL() const;
+    int64_t timestamp(DateFieldMode mode) const {
+        return mode == DateFieldMode::created ? createdAt : modifiedAt;
+    }
+    bool operator==(const SearchResultItem&) const = default;
+};
+
+std::string joinPath(std::string_view parentPath, std::string_view name);
+std::string fileURLFromPath(std::string_view path, bool isDirectory);
+
+enum class SortColumn : uint8_t { name, path, size, modifiedAt, createdAt, ext };
+inline constexpr std::array<SortColumn, 6> allSortColumns = {SortColumn::name,       SortColumn::path,
+                                                             SortColumn::size,       SortColumn::modifiedAt,
+                                                             SortColumn::createdAt,  SortColumn::ext};
+std::string_view rawValue(SortColumn column);
+std::optional<SortColumn> sortColumnFromRaw(std::string_view raw);
+
+} // namespace vistrel

@@ -1,0 +1,72 @@
+#include "Models/TextFolding.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstring>
+
+namespace vistrel {
+
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+namespace {
+
+icu::UnicodeString toNFC(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return text;
+    icu::UnicodeString result = normalizer->normalize(text, status);
+    return U_SUCCESS(status) ? result : text;
+}
+
+} // namespace
+
+void appendLowerCased(std::string_view utf8, std::string& out) {
+    if (isAscii(utf8)) {
+        const size_t start = out.size();
+        out.append(utf8);
+        for (size_t i = start; i < out.size(); ++i)
+            if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + ('a' - 'A'));
+        return;
+    }
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
+    text.toLower(icu::Locale::getRoot());
+    toNFC(text).toUTF8String(out);
+}
+
+std::string lowerCased(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    appendLowerCased(utf8, out);
+    return out;
+}
+
+std::string nfc(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
+    std::string out;
+    toNFC(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())))).toUTF8String(out);
+    return out;
+}
+
+std::string validUTF8(std::string_view bytes) {
+    int32_t i = 0;
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    bool valid = true;
+    while (i < length && valid) {
+        UChar32 c;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), i, length, c);
+        valid = c >= 0;
+    }
+    if (valid) return std::string(bytes);
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), length)).toUTF8String(out);
+    return out;
+}
+
+} // namespace vistrel

@@ -1,0 +1,51 @@
+#include "Indexing/IndexSnapshot.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+
+TEST(IndexSnapshot, BuilderDerivesNamesAndTotals) {
+    auto snapshot = SnapshotBuilder()
+                        .add("/home/u", "Docs", true)
+                        .add("/home/u/Docs", "Report.PDF", false, 1200, 10, 20)
+                        .add("/home/u/.cache", "x.tar.GZ", false, 30)
+                        .build();
+    ASSERT_EQ(snapshot.entries().size(), 3u);
+    const auto& report = snapshot.entries()[1];
+    EXPECT_EQ(report.id, 1);
+    EXPECT_EQ(report.name(), "Report.PDF");
+    EXPECT_EQ(report.nameLower(), "report.pdf");
+    EXPECT_EQ(report.ext(), "pdf");
+    EXPECT_EQ(report.category, FileCategory::documents);
+    EXPECT_EQ(snapshot.parentPaths()[report.parentID], "/home/u/Docs");
+    EXPECT_EQ(snapshot.parentPathsLower()[report.parentID], "/home/u/docs");
+    EXPECT_TRUE(snapshot.entries()[2].isHidden);
+    EXPECT_EQ(snapshot.entries()[2].ext(), "gz");
+    EXPECT_EQ(snapshot.entries()[0].category, FileCategory::folders);
+    EXPECT_EQ(snapshot.totalFilesCount(), 2);
+    EXPECT_EQ(snapshot.totalFoldersCount(), 1);
+    EXPECT_EQ(snapshot.totalBytes(), 1230);
+}
+
+TEST(IndexSnapshot, CopiesShareStorageAndMutableCopiesDoNotLeak) {
+    auto original = SnapshotBuilder().add("/a", "one.txt").build();
+    IndexSnapshot copy = original;
+    EXPECT_EQ(copy.entries().data(), original.entries().data());
+
+    SnapshotData changed = original.mutableCopy();
+    changed.entries.push_back(changed.makeEntry("Two.MD", 0, 5, 1, 1, false, false));
+    IndexSnapshot next(std::move(changed));
+    EXPECT_EQ(original.entries().size(), 1u);
+    ASSERT_EQ(next.entries().size(), 2u);
+    EXPECT_EQ(next.entries()[0].name(), "one.txt"); // shared chunk still alive
+    EXPECT_EQ(next.entries()[1].nameLower(), "two.md");
+    original = IndexSnapshot();
+    copy = IndexSnapshot();
+    EXPECT_EQ(next.entries()[0].name(), "one.txt");
+}
+
+TEST(IndexSnapshot, EmptyValueHasAFixedTime) {
+    EXPECT_TRUE(IndexSnapshot().isEmpty());
+    EXPECT_EQ(IndexSnapshot().indexedAt(), IndexSnapshot().indexedAt());
+    EXPECT_EQ(sizeof(FileEntry), 64u);
+}
