@@ -1,0 +1,57 @@
+#include "Platform/UserDirectories.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace vistrel::platform {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string userName() {
+    if (auto user = environment("USER"); !user.empty()) return user;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
+    return {};
+}
+
+std::string xdgDirectory(const char* variable, const char* fallbackBelowHome) {
+    auto value = environment(variable);
+    if (!value.empty() && value.front() == '/') return value;
+    return homeDirectory() + fallbackBelowHome;
+}
+
+} // namespace
+
+std::string homeDirectory() {
+    if (auto home = environment("HOME"); !home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+std::string dataHomeDirectory() { return xdgDirectory("XDG_DATA_HOME", "/.local/share"); }
+
+std::string configHomeDirectory() { return xdgDirectory("XDG_CONFIG_HOME", "/.config"); }
+
+std::vector<std::string> volumesDirectories() {
+    const std::string user = userName();
+    if (user.empty()) return {};
+    return {"/media/" + user, "/run/media/" + user};
+}
+
+std::optional<std::string> indexCacheFile() {
+    const std::filesystem::path folder = std::filesystem::path(dataHomeDirectory()) / "KorvaneMac";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+    return (folder / "index_v4.cache").string();
+}
+
+} // namespace vistrel::platform
