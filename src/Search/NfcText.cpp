@@ -5,8 +5,6 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
-#include <cstring>
-
 namespace vistrel {
 
 NfcText::NfcText() {
@@ -25,11 +23,6 @@ std::string_view NfcText::of(std::string_view text) {
     status = U_ZERO_ERROR;
     normalizer_->normalizeUTF8(0, piece, sink, nullptr, status);
     return U_SUCCESS(status) ? std::string_view(storage_) : text;
-}
-
-bool containsText(std::string_view haystack, std::string_view needle) {
-    return needle.size() <= haystack.size() &&
-           memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
 } // namespace vistrel

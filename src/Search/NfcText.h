@@ -23,7 +23,9 @@ class NfcText {
 };
 
 // Whether haystack holds needle as a contiguous byte sequence (both NFC, so canonically
-// equivalent spellings compare equal).
-bool containsText(std::string_view haystack, std::string_view needle);
+// equivalent spellings compare equal). Inline: it runs for every entry.
+inline bool containsText(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
 
 } // namespace vistrel

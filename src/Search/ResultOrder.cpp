@@ -34,51 +34,94 @@ int compareNames(const icu::Collator* collator, std::string_view x, std::string_
     return U_SUCCESS(status) ? static_cast<int>(result) : 0;
 }
 
+// Leaves the first `limit` items of the strict total order `before`, in that order, without
+// sorting the rest.
+template <typename T, typename Before> void keepFirstOf(std::vector<T>& items, size_t limit, Before before) {
+    if (limit < items.size()) {
+        std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(),
+                         before);
+        items.resize(limit);
+    }
+    std::sort(items.begin(), items.end(), before);
+}
+
+// A numeric sort key beside its position, so that most comparisons read neither entry.
+struct KeyedPosition {
+    int64_t key;
+    uint32_t position;
+};
+
+bool isNumeric(SortColumn column) {
+    return column == SortColumn::size || column == SortColumn::modifiedAt || column == SortColumn::createdAt;
+}
+
 } // namespace
 
-void orderAndCap(std::vector<uint32_t>& positions, const IndexSnapshot& snapshot, SortColumn column,
-                 bool ascending, size_t limit) {
-    const auto entries = snapshot.entries();
-    const auto& paths = snapshot.parentPathsLower();
-    const int direction = ascending ? 1 : -1;
-    const std::unique_ptr<icu::Collator> collator = column == SortColumn::name ? fileNameCollator() : nullptr;
+ResultOrder::ResultOrder(const IndexSnapshot& snapshot, SortColumn column, bool ascending)
+    : snapshot_(snapshot), column_(column), direction_(ascending ? 1 : -1),
+      collator_(column == SortColumn::name ? fileNameCollator() : nullptr) {}
 
-    // The column's order, then its tie rule; 0 leaves the pair to snapshot order.
-    auto compare = [&](const FileEntry& x, const FileEntry& y) {
-        switch (column) {
-        case SortColumn::name:
-            return direction * compareNames(collator.get(), x.nameLower(), y.nameLower());
-        case SortColumn::path:
-            if (int c = compareKeys(paths[static_cast<size_t>(x.parentID)],
-                                    paths[static_cast<size_t>(y.parentID)]))
-                return direction * c;
-            return direction * compareKeys(x.nameLower(), y.nameLower());
-        case SortColumn::size:
-            if (int c = compareKeys(x.size, y.size)) return direction * c;
-            break;
-        case SortColumn::modifiedAt:
-            if (int c = compareKeys(x.modifiedAt, y.modifiedAt)) return direction * c;
-            break;
-        case SortColumn::createdAt:
-            if (int c = compareKeys(x.createdAt, y.createdAt)) return direction * c;
-            break;
-        case SortColumn::ext:
-            if (int c = compareKeys(x.ext(), y.ext())) return direction * c;
-            break;
-        }
-        return compareKeys(x.nameLower(), y.nameLower()); // ascending whatever the direction
-    };
-    auto before = [&](uint32_t x, uint32_t y) {
-        const int c = compare(entries[x], entries[y]);
-        return c != 0 ? c < 0 : x < y;
-    };
-    if (limit < positions.size()) {
-        std::partial_sort(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(limit),
-                          positions.end(), before);
-        positions.resize(limit);
-    } else {
-        std::sort(positions.begin(), positions.end(), before);
+int64_t ResultOrder::numericKey(const FileEntry& entry) const {
+    switch (column_) {
+    case SortColumn::size:
+        return entry.size;
+    case SortColumn::createdAt:
+        return entry.createdAt;
+    default:
+        return entry.modifiedAt;
     }
+}
+
+// Equal keys of the numeric columns and of ext: lower-cased names ascending, then snapshot order.
+bool ResultOrder::tieBefore(uint32_t x, uint32_t y) const {
+    const auto entries = snapshot_.entries();
+    const int c = compareKeys(entries[x].nameLower(), entries[y].nameLower());
+    return c != 0 ? c < 0 : x < y;
+}
+
+bool ResultOrder::before(uint32_t x, uint32_t y) const {
+    const FileEntry& a = snapshot_.entries()[x];
+    const FileEntry& b = snapshot_.entries()[y];
+    int c = 0;
+    switch (column_) {
+    case SortColumn::name:
+        c = direction_ * compareNames(collator_.get(), a.nameLower(), b.nameLower());
+        break;
+    case SortColumn::path: {
+        const auto& paths = snapshot_.parentPathsLower();
+        c = compareKeys(paths[static_cast<size_t>(a.parentID)], paths[static_cast<size_t>(b.parentID)]);
+        if (c == 0) c = compareKeys(a.nameLower(), b.nameLower()); // in the same direction as the path
+        c *= direction_;
+        break;
+    }
+    case SortColumn::ext:
+        c = direction_ * compareKeys(a.ext(), b.ext());
+        if (c == 0) return tieBefore(x, y);
+        break;
+    default:
+        c = direction_ * compareKeys(numericKey(a), numericKey(b));
+        if (c == 0) return tieBefore(x, y);
+        break;
+    }
+    return c != 0 ? c < 0 : x < y;
+}
+
+void ResultOrder::keepFirst(std::vector<uint32_t>& positions, size_t limit) const {
+    if (!isNumeric(column_)) {
+        keepFirstOf(positions, limit, [this](uint32_t x, uint32_t y) { return before(x, y); });
+        return;
+    }
+    std::vector<KeyedPosition> keyed;
+    keyed.reserve(positions.size());
+    for (uint32_t position : positions)
+        keyed.push_back({numericKey(snapshot_.entries()[position]), position});
+    keepFirstOf(keyed, limit, [this](const KeyedPosition& x, const KeyedPosition& y) {
+        if (x.key != y.key) return direction_ * compareKeys(x.key, y.key) < 0;
+        return tieBefore(x.position, y.position);
+    });
+    positions.resize(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        positions[i] = keyed[i].position;
 }
 
 } // namespace vistrel

@@ -21,7 +21,8 @@ constexpr size_t maxChunks = 8;
 
 // One chunk's part of the answer; written only by the thread that matches the chunk.
 struct ChunkResult {
-    std::vector<uint32_t> matchedPositions; // ascending
+    std::vector<uint32_t> leadingPositions; // the chunk's first matches in result order, up to the cap
+    int64_t matchedCount = 0;
     int64_t matchedBytes = 0;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
 };
@@ -30,11 +31,16 @@ size_t bucketIndex(DateDivisionBucket bucket) {
     return static_cast<size_t>(bucket);
 }
 
+size_t cap(const SearchOptions& options) {
+    return static_cast<size_t>(std::max(options.maxResults, 0));
+}
+
 void matchChunk(const IndexSnapshot& snapshot, const SearchOptions& options, const ParsedKorvaneQuery& query,
                 const DateThresholds& thresholds, size_t begin, size_t end, ChunkResult& slot) {
     const auto entries = snapshot.entries();
     QueryMatcher matcher(query, snapshot);
-    slot.matchedPositions.reserve(std::min<size_t>((end - begin) / 4, 2048));
+    std::vector<uint32_t>& positions = slot.leadingPositions;
+    positions.reserve(std::min<size_t>((end - begin) / 4, 2048));
     for (size_t i = begin; i < end; ++i) {
         const FileEntry& entry = entries[i];
         if (entry.isHidden && !options.showHiddenFiles) continue;
@@ -45,9 +51,12 @@ void matchChunk(const IndexSnapshot& snapshot, const SearchOptions& options, con
         ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
         ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
         if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
-        slot.matchedPositions.push_back(static_cast<uint32_t>(i));
+        positions.push_back(static_cast<uint32_t>(i));
         slot.matchedBytes += entry.size;
     }
+    slot.matchedCount = static_cast<int64_t>(positions.size());
+    // Ordering here, in parallel, leaves only the chunks' leaders to the final merge.
+    ResultOrder(snapshot, options.sortColumn, options.sortAscending).keepFirst(positions, cap(options));
 }
 
 SearchResultItem resultItem(const FileEntry& entry, const IndexSnapshot& snapshot) {
@@ -94,22 +103,21 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
         },
         tbb::simple_partitioner());
 
-    size_t matchCount = 0;
+    size_t leaderCount = 0;
     for (const ChunkResult& slot : slots)
-        matchCount += slot.matchedPositions.size();
+        leaderCount += slot.leadingPositions.size();
     std::vector<uint32_t> positions;
-    positions.reserve(matchCount);
+    positions.reserve(leaderCount);
     std::array<int64_t, allDateBuckets.size()> bucketCounts{};
     for (const ChunkResult& slot : slots) {
-        positions.insert(positions.end(), slot.matchedPositions.begin(), slot.matchedPositions.end());
+        positions.insert(positions.end(), slot.leadingPositions.begin(), slot.leadingPositions.end());
+        result.totalMatchedCount += slot.matchedCount;
         result.totalMatchedBytes += slot.matchedBytes;
         for (size_t b = 0; b < bucketCounts.size(); ++b)
             bucketCounts[b] += slot.bucketCounts[b];
     }
-    result.totalMatchedCount = static_cast<int64_t>(positions.size());
+    ResultOrder(snapshot, options.sortColumn, options.sortAscending).keepFirst(positions, cap(options));
 
-    orderAndCap(positions, snapshot, options.sortColumn, options.sortAscending,
-                static_cast<size_t>(std::max(options.maxResults, 0)));
     result.items.reserve(positions.size());
     for (uint32_t position : positions)
         result.items.push_back(resultItem(snapshot.entries()[position], snapshot));
