@@ -1,6 +1,11 @@
-// A fast matcher for "*" and "?" patterns that gives the answer of the anchored ICU pattern made by
-// wildcardToRegex, for the texts where the two provably agree: an ASCII pattern against ASCII text
-// without line terminators (where ICU's "." stops). Other texts go to ICU.
+// A fast matcher for "*" and "?" patterns of ASCII characters. It gives the answer of the anchored
+// ICU pattern that wildcardToRegex makes wherever the two provably agree, and otherwise leaves the
+// text to ICU:
+// - ASCII text without line terminators (where ICU's "." stops) is matched here in full;
+// - other text that ICU reads as it stands and whose characters cannot fold to ASCII letters is
+//   rejected here when a literal piece of the pattern is missing from it, else left to ICU;
+// - everything else (invalid UTF-8, line terminators, characters such as the Kelvin sign or "ß"
+//   that case-insensitive matching folds to ASCII) goes to ICU.
 #pragma once
 
 #include <optional>
@@ -14,17 +19,24 @@ class AsciiGlob {
   public:
     // Nothing when the pattern is not ASCII.
     static std::optional<AsciiGlob> make(std::string_view glob, bool caseSensitive);
-    // Whether the text is one that this matcher may answer for.
-    static bool handles(std::string_view text);
-    // The pattern must cover the whole text.
-    bool matches(std::string_view text) const;
+
+    // The answer for `text`, or nothing when ICU must decide. `lowerText` is the text lower-cased
+    // (read only when the match is case-insensitive and the text is ASCII).
+    std::optional<bool> match(std::string_view text, std::string_view lowerText) const;
 
   private:
-    AsciiGlob(std::vector<std::string> segments, bool caseSensitive)
-        : segments_(std::move(segments)), caseSensitive_(caseSensitive) {}
-    bool segmentMatchesAt(const std::string& segment, std::string_view text, size_t offset) const;
+    struct Piece {
+        std::string text;             // lower-case unless case-sensitive
+        bool hasAnyCharacter = false; // holds "?"
+    };
+    AsciiGlob(std::vector<Piece> segments, std::vector<std::string> literals, bool caseSensitive)
+        : segments_(std::move(segments)), literals_(std::move(literals)), caseSensitive_(caseSensitive) {}
 
-    std::vector<std::string> segments_; // the pieces between "*"; lower-case unless case-sensitive
+    bool matchesAscii(std::string_view text) const;
+    bool literalsAppearIn(std::string_view text) const;
+
+    std::vector<Piece> segments_;       // the pieces between "*"
+    std::vector<std::string> literals_; // the runs without "*" and "?", lower-case unless case-sensitive
     bool caseSensitive_;
 };
 

@@ -14,8 +14,9 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
     if (U_FAILURE(status)) matcher_.reset();
 }
 
-bool PatternMatcher::found(std::string_view utf8) {
-    if (glob_ && AsciiGlob::handles(utf8)) return glob_->matches(utf8);
+bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
+    if (glob_)
+        if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
     if (!matcher_) return false;
     // UTF-8 never needs more UTF-16 units than it has bytes.
     if (utf16_.size() < utf8.size() + 1) utf16_.resize(utf8.size() + 1);

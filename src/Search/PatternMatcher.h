@@ -25,9 +25,10 @@ class PatternMatcher {
     // With a glob, ASCII texts are matched by the equivalent fast matcher.
     explicit PatternMatcher(const SearchPattern& pattern, std::string_view glob = {});
 
-    // Whether the pattern matches somewhere in the text. A match that runs out of time or stack
-    // counts as no match.
-    bool found(std::string_view utf8);
+    // Whether the pattern matches somewhere in the text. `lowerText` is the text lower-cased, which
+    // the fast wildcard matcher may read instead. A match that runs out of time or stack counts as
+    // no match.
+    bool found(std::string_view utf8, std::string_view lowerText);
 
   private:
     std::optional<AsciiGlob> glob_;

@@ -13,12 +13,17 @@ QueryMatcher::QueryMatcher(const ParsedKorvaneQuery& query, const IndexSnapshot&
 }
 
 bool QueryMatcher::patternFound(PatternMatcher& matcher, const FileEntry& entry) {
-    if (!query_.matchFullPath) return matcher.found(entry.name());
+    if (!query_.matchFullPath) return matcher.found(entry.name(), entry.nameLower());
     // Joined as stored: below the root this gives two slashes.
-    fullPath_.assign(snapshot_.parentPaths()[static_cast<size_t>(entry.parentID)]);
-    fullPath_ += '/';
-    fullPath_ += entry.name();
-    return matcher.found(fullPath_);
+    const auto parent = static_cast<size_t>(entry.parentID);
+    auto join = [](std::string& out, std::string_view path, std::string_view name) {
+        out.assign(path);
+        out += '/';
+        out += name;
+    };
+    join(fullPath_, snapshot_.parentPaths()[parent], entry.name());
+    join(fullPathLower_, snapshot_.parentPathsLower()[parent], entry.nameLower());
+    return matcher.found(fullPath_, fullPathLower_);
 }
 
 std::string_view QueryMatcher::comparablePath(const FileEntry& entry) {

@@ -83,6 +83,7 @@ class QueryMatcher {
     int32_t nfcPathID_ = -1; // the parent whose NFC path pathNfc_ holds
     std::string_view nfcPath_;
     std::string fullPath_;
+    std::string fullPathLower_;
 };
 
 } // namespace vistrel

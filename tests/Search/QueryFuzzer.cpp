@@ -13,13 +13,14 @@ using namespace vistrel;
 namespace {
 
 const IndexSnapshot& sampleSnapshot() {
-    static const IndexSnapshot snapshot = SnapshotBuilder()
-                                              .add("/home/u/Work", "Report 2024.PDF", false, 2000000, 1, 1700000000)
-                                              .add("/home/u/Caf\xC3\xA9", "Cafe\xCC\x81 menu.txt", false, 5, 2, 3)
-                                              .add("/", "IMG_0001.jpg", false, 3000, 4, 5)
-                                              .add("/home/u", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!", false, 1, 6, 7)
-                                              .add("/home/u", "line\nbreak", true, 0, 8, 9)
-                                              .build();
+    static const IndexSnapshot snapshot =
+        SnapshotBuilder()
+            .add("/home/u/Work", "Report 2024.PDF", false, 2000000, 1, 1700000000)
+            .add("/home/u/Caf\xC3\xA9", "Cafe\xCC\x81 menu.txt", false, 5, 2, 3)
+            .add("/", "IMG_0001.jpg", false, 3000, 4, 5)
+            .add("/home/u", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!", false, 1, 6, 7)
+            .add("/home/u", "line\nbreak", true, 0, 8, 9)
+            .build();
     return snapshot;
 }
 
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DateThresholds thresholds(1700000000);
     const ParsedKorvaneQuery query(text, caseSensitive, switches & 2, switches & 4, thresholds);
     QueryMatcher matcher(query, sampleSnapshot());
-    for (const FileEntry& entry : sampleSnapshot().entries()) matcher.matches(entry);
+    for (const FileEntry& entry : sampleSnapshot().entries())
+        matcher.matches(entry);
 
     ParsedKorvaneQuery::tokenize(text);
     ParsedKorvaneQuery::wildcardToRegex(text, caseSensitive);
