@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <queue>
 
 namespace vistrel {
 
@@ -34,32 +35,22 @@ int compareNames(const icu::Collator* collator, std::string_view x, std::string_
     return U_SUCCESS(status) ? static_cast<int>(result) : 0;
 }
 
-// Leaves the first `limit` items of the strict total order `before`, in that order, without
-// sorting the rest.
-template <typename T, typename Before> void keepFirstOf(std::vector<T>& items, size_t limit, Before before) {
-    if (limit < items.size()) {
-        std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(),
-                         before);
-        items.resize(limit);
-    }
-    std::sort(items.begin(), items.end(), before);
-}
-
-// A numeric sort key beside its position, so that most comparisons read neither entry.
-struct KeyedPosition {
-    int64_t key;
-    uint32_t position;
-};
-
-bool isNumeric(SortColumn column) {
-    return column == SortColumn::size || column == SortColumn::modifiedAt || column == SortColumn::createdAt;
+// Eight bytes of a name from `offset`, big-endian and zero-padded: comparing these words orders
+// names by those bytes (names hold no zero byte); equal words leave the rest to compare.
+uint64_t nameWord(std::string_view name, size_t offset) {
+    uint64_t word = 0;
+    for (size_t i = offset; i < offset + 8; ++i)
+        word = (word << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return word;
 }
 
 } // namespace
 
 ResultOrder::ResultOrder(const IndexSnapshot& snapshot, SortColumn column, bool ascending)
-    : snapshot_(snapshot), column_(column), direction_(ascending ? 1 : -1),
-      collator_(column == SortColumn::name ? fileNameCollator() : nullptr) {}
+    : snapshot_(snapshot), column_(column),
+      numeric_(column == SortColumn::size || column == SortColumn::modifiedAt ||
+               column == SortColumn::createdAt),
+      direction_(ascending ? 1 : -1), collator_(column == SortColumn::name ? fileNameCollator() : nullptr) {}
 
 int64_t ResultOrder::numericKey(const FileEntry& entry) const {
     switch (column_) {
@@ -72,6 +63,13 @@ int64_t ResultOrder::numericKey(const FileEntry& entry) const {
     }
 }
 
+RankedPosition ResultOrder::ranked(uint32_t position) const {
+    if (!numeric_) return RankedPosition{.position = position};
+    const FileEntry& entry = snapshot_.entries()[position];
+    const std::string_view name = entry.nameLower();
+    return RankedPosition{numericKey(entry), nameWord(name, 0), nameWord(name, 8), position};
+}
+
 // Equal keys of the numeric columns and of ext: lower-cased names ascending, then snapshot order.
 bool ResultOrder::tieBefore(uint32_t x, uint32_t y) const {
     const auto entries = snapshot_.entries();
@@ -79,49 +77,61 @@ bool ResultOrder::tieBefore(uint32_t x, uint32_t y) const {
     return c != 0 ? c < 0 : x < y;
 }
 
-bool ResultOrder::before(uint32_t x, uint32_t y) const {
+// The columns without a numeric key compare the entries themselves.
+bool ResultOrder::entryBefore(uint32_t x, uint32_t y) const {
     const FileEntry& a = snapshot_.entries()[x];
     const FileEntry& b = snapshot_.entries()[y];
     int c = 0;
-    switch (column_) {
-    case SortColumn::name:
+    if (column_ == SortColumn::name) {
         c = direction_ * compareNames(collator_.get(), a.nameLower(), b.nameLower());
-        break;
-    case SortColumn::path: {
+    } else if (column_ == SortColumn::path) {
         const auto& paths = snapshot_.parentPathsLower();
         c = compareKeys(paths[static_cast<size_t>(a.parentID)], paths[static_cast<size_t>(b.parentID)]);
         if (c == 0) c = compareKeys(a.nameLower(), b.nameLower()); // in the same direction as the path
         c *= direction_;
-        break;
-    }
-    case SortColumn::ext:
+    } else {
         c = direction_ * compareKeys(a.ext(), b.ext());
         if (c == 0) return tieBefore(x, y);
-        break;
-    default:
-        c = direction_ * compareKeys(numericKey(a), numericKey(b));
-        if (c == 0) return tieBefore(x, y);
-        break;
     }
     return c != 0 ? c < 0 : x < y;
 }
 
-void ResultOrder::keepFirst(std::vector<uint32_t>& positions, size_t limit) const {
-    if (!isNumeric(column_)) {
-        keepFirstOf(positions, limit, [this](uint32_t x, uint32_t y) { return before(x, y); });
-        return;
+bool ResultOrder::before(const RankedPosition& x, const RankedPosition& y) const {
+    if (!numeric_) return entryBefore(x.position, y.position);
+    if (x.key != y.key) return direction_ * compareKeys(x.key, y.key) < 0;
+    if (x.nameHead != y.nameHead) return x.nameHead < y.nameHead;
+    if (x.nameNext != y.nameNext) return x.nameNext < y.nameNext;
+    return tieBefore(x.position, y.position);
+}
+
+void ResultOrder::keepFirst(std::vector<RankedPosition>& items, size_t limit) const {
+    auto order = [this](const RankedPosition& x, const RankedPosition& y) { return before(x, y); };
+    if (limit < items.size()) {
+        std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(),
+                         order);
+        items.resize(limit);
     }
-    std::vector<KeyedPosition> keyed;
-    keyed.reserve(positions.size());
-    for (uint32_t position : positions)
-        keyed.push_back({numericKey(snapshot_.entries()[position]), position});
-    keepFirstOf(keyed, limit, [this](const KeyedPosition& x, const KeyedPosition& y) {
-        if (x.key != y.key) return direction_ * compareKeys(x.key, y.key) < 0;
-        return tieBefore(x.position, y.position);
-    });
-    positions.resize(keyed.size());
-    for (size_t i = 0; i < keyed.size(); ++i)
-        positions[i] = keyed[i].position;
+    std::sort(items.begin(), items.end(), order);
+}
+
+std::vector<uint32_t> ResultOrder::mergeFirst(const std::vector<std::span<const RankedPosition>>& lists,
+                                              size_t limit) const {
+    // A heap of the lists' heads; the top is the head that comes first.
+    using Head = std::pair<const RankedPosition*, size_t>; // item, list
+    auto after = [this](const Head& x, const Head& y) { return before(*y.first, *x.first); };
+    std::priority_queue<Head, std::vector<Head>, decltype(after)> heads(after);
+    std::vector<size_t> next(lists.size(), 1);
+    for (size_t l = 0; l < lists.size(); ++l)
+        if (!lists[l].empty()) heads.push({&lists[l][0], l});
+    std::vector<uint32_t> merged;
+    merged.reserve(std::min(limit, size_t(4096)));
+    while (merged.size() < limit && !heads.empty()) {
+        const auto [item, list] = heads.top();
+        heads.pop();
+        merged.push_back(item->position);
+        if (next[list] < lists[list].size()) heads.push({&lists[list][next[list]++], list});
+    }
+    return merged;
 }
 
 } // namespace vistrel

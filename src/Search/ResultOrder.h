@@ -11,25 +11,42 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vistrel {
+
+// A result position with copies of what most comparisons of the numeric columns need, so that
+// they read no entry: the key and the first 16 bytes of the lower-cased name. Zero for the other
+// columns, which compare the entries themselves.
+struct RankedPosition {
+    int64_t key = 0;
+    uint64_t nameHead = 0;
+    uint64_t nameNext = 0;
+    uint32_t position = 0;
+};
 
 // One instance per thread (it may hold a collator).
 class ResultOrder {
   public:
     ResultOrder(const IndexSnapshot& snapshot, SortColumn column, bool ascending);
 
-    // Puts distinct snapshot positions into this order and keeps at most the first `limit`.
-    void keepFirst(std::vector<uint32_t>& positions, size_t limit) const;
+    RankedPosition ranked(uint32_t position) const;
+    // Puts distinct positions into this order and keeps at most the first `limit`.
+    void keepFirst(std::vector<RankedPosition>& items, size_t limit) const;
+    // The first `limit` positions of the union of disjoint lists that are each in this order.
+    std::vector<uint32_t> mergeFirst(const std::vector<std::span<const RankedPosition>>& lists,
+                                     size_t limit) const;
 
   private:
-    bool before(uint32_t x, uint32_t y) const;
+    bool before(const RankedPosition& x, const RankedPosition& y) const;
+    bool entryBefore(uint32_t x, uint32_t y) const;
     bool tieBefore(uint32_t x, uint32_t y) const;
     int64_t numericKey(const FileEntry& entry) const;
 
     const IndexSnapshot& snapshot_;
     SortColumn column_;
+    bool numeric_;
     int direction_;
     std::unique_ptr<icu::Collator> collator_; // names only
 };

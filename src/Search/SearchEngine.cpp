@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <span>
 
 namespace vistrel {
 
@@ -21,7 +22,7 @@ constexpr size_t maxChunks = 8;
 
 // One chunk's part of the answer; written only by the thread that matches the chunk.
 struct ChunkResult {
-    std::vector<uint32_t> leadingPositions; // the chunk's first matches in result order, up to the cap
+    std::vector<RankedPosition> leaders; // the chunk's first matches in result order, up to the cap
     int64_t matchedCount = 0;
     int64_t matchedBytes = 0;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
@@ -39,8 +40,9 @@ void matchChunk(const IndexSnapshot& snapshot, const SearchOptions& options, con
                 const DateThresholds& thresholds, size_t begin, size_t end, ChunkResult& slot) {
     const auto entries = snapshot.entries();
     QueryMatcher matcher(query, snapshot);
-    std::vector<uint32_t>& positions = slot.leadingPositions;
-    positions.reserve(std::min<size_t>((end - begin) / 4, 2048));
+    const ResultOrder order(snapshot, options.sortColumn, options.sortAscending);
+    std::vector<RankedPosition>& leaders = slot.leaders;
+    leaders.reserve(std::min<size_t>((end - begin) / 4, 2048));
     for (size_t i = begin; i < end; ++i) {
         const FileEntry& entry = entries[i];
         if (entry.isHidden && !options.showHiddenFiles) continue;
@@ -51,12 +53,12 @@ void matchChunk(const IndexSnapshot& snapshot, const SearchOptions& options, con
         ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
         ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
         if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
-        positions.push_back(static_cast<uint32_t>(i));
+        leaders.push_back(order.ranked(static_cast<uint32_t>(i)));
         slot.matchedBytes += entry.size;
     }
-    slot.matchedCount = static_cast<int64_t>(positions.size());
-    // Ordering here, in parallel, leaves only the chunks' leaders to the final merge.
-    ResultOrder(snapshot, options.sortColumn, options.sortAscending).keepFirst(positions, cap(options));
+    slot.matchedCount = static_cast<int64_t>(leaders.size());
+    // Ordering here, in parallel, leaves only a merge of the chunks' leaders to the caller.
+    order.keepFirst(leaders, cap(options));
 }
 
 SearchResultItem resultItem(const FileEntry& entry, const IndexSnapshot& snapshot) {
@@ -103,24 +105,25 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
         },
         tbb::simple_partitioner());
 
-    size_t leaderCount = 0;
-    for (const ChunkResult& slot : slots)
-        leaderCount += slot.leadingPositions.size();
-    std::vector<uint32_t> positions;
-    positions.reserve(leaderCount);
+    std::vector<std::span<const RankedPosition>> leaders;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{};
     for (const ChunkResult& slot : slots) {
-        positions.insert(positions.end(), slot.leadingPositions.begin(), slot.leadingPositions.end());
+        leaders.emplace_back(slot.leaders);
         result.totalMatchedCount += slot.matchedCount;
         result.totalMatchedBytes += slot.matchedBytes;
         for (size_t b = 0; b < bucketCounts.size(); ++b)
             bucketCounts[b] += slot.bucketCounts[b];
     }
-    ResultOrder(snapshot, options.sortColumn, options.sortAscending).keepFirst(positions, cap(options));
+    const std::vector<uint32_t> positions =
+        ResultOrder(snapshot, options.sortColumn, options.sortAscending).mergeFirst(leaders, cap(options));
 
-    result.items.reserve(positions.size());
-    for (uint32_t position : positions)
-        result.items.push_back(resultItem(snapshot.entries()[position], snapshot));
+    // Copying thousands of names and paths is worth spreading over the workers too.
+    result.items.resize(positions.size());
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, positions.size(), 512),
+                      [&](const tbb::blocked_range<size_t>& range) {
+                          for (size_t k = range.begin(); k != range.end(); ++k)
+                              result.items[k] = resultItem(snapshot.entries()[positions[k]], snapshot);
+                      });
     for (DateDivisionBucket bucket : allDateBuckets)
         result.bucketCounts[bucket] = bucketCounts[bucketIndex(bucket)];
 

@@ -90,6 +90,41 @@ TEST(SearchEngine, ChunksMergeInSnapshotOrder) {
     EXPECT_EQ(capped.items.back().id, 3 * 4999);
 }
 
+TEST(SearchEngine, CappedListIsTheHeadOfTheStableSortAcrossChunks) {
+    SnapshotBuilder builder;
+    constexpr int count = 112001;
+    const char* names[] = {"b.txt", "A.txt", "c.txt", "a.txt"};
+    struct Row {
+        int32_t id;
+        int64_t size;
+        std::string nameLower;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < count; ++i) {
+        const int64_t size = (int64_t(i) * 7919) % 97;
+        builder.add("/data", names[i % 4], false, size, 0, 0);
+        rows.push_back({i, size, i % 4 == 2 ? "c.txt" : (i % 4 == 0 ? "b.txt" : "a.txt")});
+    }
+    const IndexSnapshot snapshot = builder.build();
+
+    for (bool ascending : {false, true}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::vector<Row> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [&](const Row& x, const Row& y) {
+            if (x.size != y.size) return ascending ? x.size < y.size : x.size > y.size;
+            return x.nameLower < y.nameLower;
+        });
+        SearchOptions options;
+        options.sortColumn = SortColumn::size;
+        options.sortAscending = ascending;
+        options.maxResults = 300;
+        const auto result = run(snapshot, options);
+        ASSERT_EQ(result.items.size(), 300u);
+        for (size_t k = 0; k < 300; ++k)
+            ASSERT_EQ(result.items[k].id, expected[k].id) << k;
+    }
+}
+
 TEST(SearchEngine, FiltersAndBucketCounts) {
     const DateThresholds t = DateThresholds::current();
     SnapshotBuilder builder;
