@@ -4,8 +4,8 @@
 
 namespace vistrel {
 
-PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view glob)
-    : compiled_(pattern.compiled) {
+PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view glob, PatternTimeBudget* budget)
+    : budget_(budget), compiled_(pattern.compiled) {
     if (!glob.empty()) glob_ = AsciiGlob::make(glob, pattern.caseSensitive);
     if (!compiled_) return;
     UErrorCode status = U_ZERO_ERROR;
@@ -17,7 +17,7 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
 bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
     if (glob_)
         if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
-    if (!matcher_) return false;
+    if (!matcher_ || (budget_ != nullptr && budget_->exhausted())) return false;
     // UTF-8 never needs more UTF-16 units than it has bytes.
     if (utf16_.size() < utf8.size() + 1) utf16_.resize(utf8.size() + 1);
     int32_t length = 0;
@@ -28,6 +28,8 @@ bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
     input_.setTo(false, utf16_.data(), length); // a read-only alias, no copy
     matcher_->reset(input_);
     const bool hit = matcher_->find(status);
+    if (budget_ != nullptr && (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW))
+        budget_->recordTimeOut();
     return hit && U_SUCCESS(status);
 }
 

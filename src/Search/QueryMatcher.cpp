@@ -2,13 +2,14 @@
 
 namespace vistrel {
 
-QueryMatcher::QueryMatcher(const ParsedKorvaneQuery& query, const IndexSnapshot& snapshot)
+QueryMatcher::QueryMatcher(const ParsedKorvaneQuery& query, const IndexSnapshot& snapshot,
+                           PatternTimeBudget* budget)
     : query_(query), snapshot_(snapshot) {
     for (const auto& condition : query.conditions) {
         if (const auto* wildcard = std::get_if<ParsedKorvaneQuery::Wildcard>(&condition))
-            patterns_.emplace_back(wildcard->pattern, wildcard->glob);
+            patterns_.emplace_back(wildcard->pattern, wildcard->glob, budget);
         else if (const auto* regex = std::get_if<ParsedKorvaneQuery::Regex>(&condition))
-            patterns_.emplace_back(regex->pattern);
+            patterns_.emplace_back(regex->pattern, std::string_view(), budget);
     }
 }
 

@@ -16,8 +16,9 @@ namespace vistrel {
 
 class QueryMatcher {
   public:
-    // Both must outlive the matcher.
-    QueryMatcher(const ParsedKorvaneQuery& query, const IndexSnapshot& snapshot);
+    // All three must outlive the matcher; the budget is shared by the matchers of one search.
+    QueryMatcher(const ParsedKorvaneQuery& query, const IndexSnapshot& snapshot,
+                 PatternTimeBudget* budget = nullptr);
 
     // Whether the entry passes every condition, tested in list order. Defined here, like the
     // tests it calls, so that the search loop inlines the common ones.

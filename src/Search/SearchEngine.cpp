@@ -36,10 +36,19 @@ size_t cap(const SearchOptions& options) {
     return static_cast<size_t>(std::max(options.maxResults, 0));
 }
 
-void matchChunk(const IndexSnapshot& snapshot, const SearchOptions& options, const ParsedKorvaneQuery& query,
-                const DateThresholds& thresholds, size_t begin, size_t end, ChunkResult& slot) {
+// What the chunks of one search read, and the pattern time budget that they share.
+struct SearchContext {
+    const IndexSnapshot& snapshot;
+    const SearchOptions& options;
+    const ParsedKorvaneQuery& query;
+    const DateThresholds& thresholds;
+    PatternTimeBudget& budget;
+};
+
+void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot) {
+    const auto& [snapshot, options, query, thresholds, budget] = context;
     const auto entries = snapshot.entries();
-    QueryMatcher matcher(query, snapshot);
+    QueryMatcher matcher(query, snapshot, &budget);
     const ResultOrder order(snapshot, options.sortColumn, options.sortAscending);
     std::vector<RankedPosition>& leaders = slot.leaders;
     leaders.reserve(std::min<size_t>((end - begin) / 4, 2048));
@@ -91,6 +100,8 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const DateThresholds thresholds = DateThresholds::current();
     const ParsedKorvaneQuery query(options.query, options.caseSensitive, options.useRegex,
                                    options.matchFullPath, thresholds);
+    PatternTimeBudget budget;
+    const SearchContext context{snapshot, options, query, thresholds, budget};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);
@@ -100,7 +111,7 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
             for (size_t i = chunks.begin(); i != chunks.end(); ++i) {
                 const size_t begin = i * plan.size;
                 const size_t end = std::min(begin + plan.size, n);
-                if (begin < end) matchChunk(snapshot, options, query, thresholds, begin, end, slots[i]);
+                if (begin < end) matchChunk(context, begin, end, slots[i]);
             }
         },
         tbb::simple_partitioner());

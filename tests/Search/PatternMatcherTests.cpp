@@ -58,3 +58,17 @@ TEST(PatternMatcher, FindsAnywhereWithTheCaseRuleOfThePattern) {
                                   "b",
                                   ""));
 }
+
+TEST(PatternMatcher, PathologicalPatternsRunOutOfTimeAndThenOutOfBudget) {
+    const auto pattern = SearchPattern::compile("(a+)+$|ok", false);
+    PatternTimeBudget budget;
+    PatternMatcher matcher(*pattern, {}, &budget);
+    const std::string pathological = std::string(60, 'a') + "!";
+    EXPECT_TRUE(matcher.found("ok", "ok"));
+    // Catastrophic backtracking hits the time limit: no match.
+    for (int i = 0; i < PatternTimeBudget::timeOutsAllowed; ++i)
+        EXPECT_FALSE(matcher.found(pathological, ""));
+    // With the search's budget spent, the pattern no longer runs at all.
+    EXPECT_TRUE(budget.exhausted());
+    EXPECT_FALSE(matcher.found("ok", "ok"));
+}
