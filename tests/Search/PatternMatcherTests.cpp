@@ -61,11 +61,14 @@ TEST(PatternMatcher, FindsAnywhereWithTheCaseRuleOfThePattern) {
 
 TEST(PatternMatcher, PathologicalPatternsRunOutOfTimeAndThenOutOfBudget) {
     const auto pattern = SearchPattern::compile("(a+)+$|ok", false);
+    const std::string pathological = std::string(60, 'a') + "!";
+    // Catastrophic backtracking hits the time limit: no match, and the matcher stays usable.
+    PatternMatcher unbounded(*pattern);
+    EXPECT_FALSE(unbounded.found(pathological, ""));
+    EXPECT_TRUE(unbounded.found("ok", "ok"));
+
     PatternTimeBudget budget;
     PatternMatcher matcher(*pattern, {}, &budget);
-    const std::string pathological = std::string(60, 'a') + "!";
-    EXPECT_TRUE(matcher.found("ok", "ok"));
-    // Catastrophic backtracking hits the time limit: no match.
     for (int i = 0; i < PatternTimeBudget::timeOutsAllowed; ++i)
         EXPECT_FALSE(matcher.found(pathological, ""));
     // With the search's budget spent, the pattern no longer runs at all.
