@@ -8,19 +8,20 @@ using namespace vistrel;
 
 // The fast wildcard matcher must give ICU's answer wherever it answers.
 TEST(PatternMatcher, FastWildcardsAgreeWithICU) {
-    const char* globs[] = {"*",    "a*",    "*a",    "a?c",  "*.jpg", "IMG_*.jpg", "*2024*", "a*b*c",
-                           "?",    "*a*a*", "a.b",   "(x)*", "*?",    "**",        "?*?",    "a\\b*",
-                           "[x]*", "*.*.*", "ab*ba", "*ss*", "k*",    "*fi*",      "*?e*",   "caf?"};
+    const char* globs[] = {"*",     "a*",   "*a",   "a?c",  "*.jpg", "IMG_*.jpg", "*2024*", "a*b*c", "?",
+                           "*a*a*", "a.b",  "(x)*", "*?",   "**",    "?*?",       "a\\b*",  "[x]*",  "*.*.*",
+                           "ab*ba", "*ss*", "k*",   "*fi*", "*?e*",  "caf?",      "*i*",    "*j*"};
     const char* texts[] = {
         "", "a", "abc", "IMG_0001.JPG", "img_12.jpg", "photo.jpg", "2024", "x2024y", "aXbYc", "aa", "a.b",
         "aab", "(x)", "a\\bc", "[x]", "a.b.c", "abba", "aba", "strasse", "K", "a b c",
         // Line terminators, where ICU's "." stops.
         "a\nb", "ab\n", "ab\r\nc", "x\xE2\x80\xA8y",
-        // Characters that case-insensitive matching folds to ASCII: Kelvin sign, sharp s, fi ligature.
+        // Characters that case-insensitive matching folds to ASCII (Kelvin sign, sharp s, fi ligature,
+        // capital dotted I, j caron) and one that it does not (dotless i).
         "\xE2\x84\xAA",
         "stra\xC3\x9F"
         "e",
-        "\xEF\xAC\x81le",
+        "\xEF\xAC\x81le", "d\xC4\xB1r", "\xC4\xB0z", "\xC7\xB0",
         // Other non-ASCII text: precomposed and decomposed accents, an emoji, invalid UTF-8.
         "\xC3\x89t\xC3\xA9_2024.jpg", "cafe\xCC\x81", "caf\xC3\xA9", "IMG_\xC3\xA9.jpg",
         "\xF0\x9F\x98\x80"
