@@ -65,7 +65,12 @@ FileEntry SnapshotData::makeEntry(std::string_view name, int32_t parentID, int64
 }
 
 int32_t SnapshotData::appendParentPath(std::string path) {
-    parentPathsLower.push_back(lowerCased(path));
+    std::string lowerPath = lowerCased(path);
+    return appendParentPath(std::move(path), std::move(lowerPath));
+}
+
+int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) {
+    parentPathsLower.push_back(std::move(lowerPath));
     parentPaths.push_back(std::move(path));
     return static_cast<int32_t>(parentPaths.size() - 1);
 }

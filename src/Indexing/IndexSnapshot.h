@@ -32,6 +32,8 @@ struct SnapshotData {
                         int64_t modifiedAt, bool isDirectory, bool isHidden);
     // Appends a parent path and its lower-case form; returns its id.
     int32_t appendParentPath(std::string path);
+    // The same with the lower-case form already made (lowerCased(path)).
+    int32_t appendParentPath(std::string path, std::string lowerPath);
 };
 
 // Fills `entry`'s name fields in `names`: name, lower-cased name (shared with the name when equal)
