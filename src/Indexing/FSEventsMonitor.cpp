@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <optional>
 
 namespace vistrel {
 
@@ -60,22 +59,26 @@ void FSEventsMonitor::run(std::vector<std::string> roots) {
     batch_.clear(); // nothing of the initial walk is a change
 
     using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> deadline;
+    bool gathering = false; // a batch is open and is handed over at its deadline
+    Clock::time_point deadline{};
     pollfd fds[2] = {{inotify_, POLLIN, 0}, {wakeup_, POLLIN, 0}};
     while (!stopping_) {
         int timeout = -1;
-        if (deadline) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+        if (gathering) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             timeout = static_cast<int>(std::max<int64_t>(left, 0));
         }
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
         if (stopping_) return;
         if (fds[0].revents & POLLIN) {
             readEvents();
-            if (!deadline && !batch_.empty()) deadline = Clock::now() + latency;
+            if (!gathering && !batch_.empty()) {
+                gathering = true;
+                deadline = Clock::now() + latency;
+            }
         }
-        if (deadline && Clock::now() >= *deadline) {
-            deadline.reset();
+        if (gathering && Clock::now() >= deadline) {
+            gathering = false;
             std::vector<std::string> paths(std::make_move_iterator(batch_.begin()),
                                            std::make_move_iterator(batch_.end()));
             batch_.clear();

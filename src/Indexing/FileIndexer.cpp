@@ -6,6 +6,8 @@
 #include "Indexing/ScanRules.h"
 #include "Platform/UserDirectories.h"
 
+#include <utility>
+
 namespace vistrel {
 
 namespace {
@@ -138,19 +140,26 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
 }
 
 void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) {
-    const std::vector<std::string> normalized = normalizeChangedPaths(paths);
-    if (normalized.empty()) return;
-    std::optional<IndexSnapshot> updated;
+    if (paths.empty()) return;
+    const std::string home = platform::homeDirectory();
+    IndexSnapshot updated;
+    IndexSnapshot replaced; // the previous index, released only after the lock
     bool cacheDue = false;
     {
         std::lock_guard guard(lock_);
         if (isScanning_) return; // the running scan's result replaces the index anyway
-        SnapshotData working = snapshot_.mutableCopy();
-        ParentLookup lookup = parentPathToID_;
-        if (!applyChangedPaths(normalized, working, lookup, includeDeep_, platform::homeDirectory())) return;
+        const std::vector<std::string> examined = pathsToExamine(paths, includeDeep_, home);
+        if (examined.empty()) return;
+        // Room for the new entries, so that adding them does not copy the whole array again.
+        SnapshotData working = snapshot_.mutableCopy(examined.size());
+        const size_t knownParents = working.parentPaths.size();
+        if (!applyChangedPaths(examined, working, parentPathToID_)) {
+            for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
+                parentPathToID_.erase(working.parentPaths[i]);
+            return;
+        }
         working.indexedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        snapshot_ = IndexSnapshot(std::move(working));
-        parentPathToID_ = std::move(lookup);
+        replaced = std::exchange(snapshot_, IndexSnapshot(std::move(working)));
         updated = snapshot_;
         const auto now = std::chrono::steady_clock::now();
         if (!lastCacheSaveTime_ || now - *lastCacheSaveTime_ >= liveCacheSaveInterval) {
@@ -158,8 +167,8 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
             cacheDue = true;
         }
     }
-    publish(*updated, false, 0);
-    if (cacheDue) saveCache(*updated);
+    publish(updated, false, 0);
+    if (cacheDue) saveCache(updated);
 }
 
 void FileIndexer::publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const {

@@ -79,8 +79,8 @@ IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
 
 IndexSnapshot::IndexSnapshot(SnapshotData data) : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
 
-SnapshotData IndexSnapshot::mutableCopy() const {
-    SnapshotData copy{.entries = data_->entries,
+SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
+    SnapshotData copy{.entries = {},
                       .parentPaths = data_->parentPaths,
                       .parentPathsLower = data_->parentPathsLower,
                       .totalFilesCount = data_->totalFilesCount,
@@ -88,6 +88,8 @@ SnapshotData IndexSnapshot::mutableCopy() const {
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
                       .names = NameStorage(16 * 1024)};
+    copy.entries.reserve(data_->entries.size() + spareEntries);
+    copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;
 }

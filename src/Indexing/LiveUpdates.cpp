@@ -64,20 +64,6 @@ struct EntryKeyHash {
 // Counts may have gone astray between scans; they never go below 0.
 void add(int64_t& total, int64_t amount) { total = std::max<int64_t>(total + amount, 0); }
 
-} // namespace
-
-std::vector<std::string> normalizeChangedPaths(const std::vector<std::string>& paths) {
-    std::vector<std::string> result;
-    std::unordered_set<std::string_view> seen;
-    result.reserve(paths.size());
-    for (const auto& path : paths) {
-        std::string_view normalized = path;
-        if (normalized.size() > 1 && normalized.ends_with('/')) normalized.remove_suffix(1);
-        if (seen.insert(normalized).second) result.emplace_back(normalized);
-    }
-    return result;
-}
-
 bool ignoresChange(std::string_view name, std::string_view parent, bool includeDeep,
                    std::string_view homeDirectory) {
     if (name.empty() || name == "/" || isSkippedName(name)) return true;
@@ -91,18 +77,33 @@ bool ignoresChange(std::string_view name, std::string_view parent, bool includeD
     return inLibrary && !parent.starts_with(library + "/CloudStorage");
 }
 
-bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup,
-                       bool includeDeep, std::string_view homeDirectory) {
-    // The paths that pass the filters, with their parent ids (new parents are recorded here).
+} // namespace
+
+std::vector<std::string> pathsToExamine(const std::vector<std::string>& paths, bool includeDeep,
+                                        std::string_view homeDirectory) {
+    std::vector<std::string> result;
+    std::unordered_set<std::string_view> seen;
+    for (const auto& path : paths) {
+        std::string_view normalized = path;
+        if (normalized.size() > 1 && normalized.ends_with('/')) normalized.remove_suffix(1);
+        if (!seen.insert(normalized).second) continue;
+        const SplitPath split = splitPath(normalized);
+        if (!ignoresChange(split.name, split.parent, includeDeep, homeDirectory)) result.emplace_back(normalized);
+    }
+    return result;
+}
+
+bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup) {
+    // Parent ids first (new parents are recorded here, in path order).
     struct Change {
         const std::string* path;
         SplitPath split;
         int32_t parentID;
     };
     std::vector<Change> changes;
+    changes.reserve(paths.size());
     for (const auto& path : paths) {
         const SplitPath split = splitPath(path);
-        if (ignoresChange(split.name, split.parent, includeDeep, homeDirectory)) continue;
         changes.push_back({&path, split, getParentID(split.parent, lookup, data)});
     }
     if (changes.empty()) return false;

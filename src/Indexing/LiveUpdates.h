@@ -11,18 +11,15 @@
 
 namespace vistrel {
 
-// Drops one trailing "/" (but keeps "/") and the duplicates.
-std::vector<std::string> normalizeChangedPaths(const std::vector<std::string>& paths);
+// The paths of a batch worth examining: one trailing "/" dropped (but "/" kept), duplicates
+// removed, and the changes that live updates ignore left out (skipped names; unless includeDeep,
+// also the folders the scan does not enter, anything below "/.git" or "/.tmp", and the home
+// folder's "Library" apart from its "CloudStorage").
+std::vector<std::string> pathsToExamine(const std::vector<std::string>& paths, bool includeDeep,
+                                        std::string_view homeDirectory);
 
-// Whether live updates ignore a change at this path (skipped names; unless includeDeep, also the
-// folders the scan does not enter, anything below "/.git" or "/.tmp", and the home folder's
-// "Library" apart from its "CloudStorage").
-bool ignoresChange(std::string_view name, std::string_view parent, bool includeDeep,
-                   std::string_view homeDirectory);
-
-// Applies the normalised paths to `data` and `lookup` in place; returns whether an entry changed.
-// New parent paths may be added even when nothing changed.
-bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup,
-                       bool includeDeep, std::string_view homeDirectory);
+// Examines each path and adds, replaces or removes its entry in `data`; returns whether an entry
+// changed. Parent paths not known yet are added to `data` and `lookup` even when nothing changed.
+bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup);
 
 } // namespace vistrel
