@@ -65,7 +65,12 @@ FileEntry SnapshotData::makeEntry(std::string_view name, int32_t parentID, int64
 }
 
 int32_t SnapshotData::appendParentPath(std::string path) {
-    parentPathsLower.push_back(lowerCased(path));
+    std::string lowerPath = lowerCased(path);
+    return appendParentPath(std::move(path), std::move(lowerPath));
+}
+
+int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) {
+    parentPathsLower.push_back(std::move(lowerPath));
     parentPaths.push_back(std::move(path));
     return static_cast<int32_t>(parentPaths.size() - 1);
 }
@@ -74,8 +79,8 @@ IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
 
 IndexSnapshot::IndexSnapshot(SnapshotData data) : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
 
-SnapshotData IndexSnapshot::mutableCopy() const {
-    SnapshotData copy{.entries = data_->entries,
+SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
+    SnapshotData copy{.entries = {},
                       .parentPaths = data_->parentPaths,
                       .parentPathsLower = data_->parentPathsLower,
                       .totalFilesCount = data_->totalFilesCount,
@@ -83,6 +88,8 @@ SnapshotData IndexSnapshot::mutableCopy() const {
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
                       .names = NameStorage(16 * 1024)};
+    copy.entries.reserve(data_->entries.size() + spareEntries);
+    copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;
 }
