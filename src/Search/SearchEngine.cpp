@@ -1,0 +1,124 @@
+#include "Search/SearchEngine.h"
+
+#include "Search/ParsedKorvaneQuery.h"
+#include "Search/QueryMatcher.h"
+#include "Search/ResultOrder.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+namespace vistrel {
+
+namespace {
+
+constexpr size_t entriesPerChunk = 16000;
+constexpr size_t maxChunks = 8;
+
+// One chunk's part of the answer; written only by the thread that matches the chunk.
+struct ChunkResult {
+    std::vector<uint32_t> matchedPositions; // ascending
+    int64_t matchedBytes = 0;
+    std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
+};
+
+size_t bucketIndex(DateDivisionBucket bucket) {
+    return static_cast<size_t>(bucket);
+}
+
+void matchChunk(const IndexSnapshot& snapshot, const SearchOptions& options, const ParsedKorvaneQuery& query,
+                const DateThresholds& thresholds, size_t begin, size_t end, ChunkResult& slot) {
+    const auto entries = snapshot.entries();
+    QueryMatcher matcher(query, snapshot);
+    slot.matchedPositions.reserve(std::min<size_t>((end - begin) / 4, 2048));
+    for (size_t i = begin; i < end; ++i) {
+        const FileEntry& entry = entries[i];
+        if (entry.isHidden && !options.showHiddenFiles) continue;
+        if (options.category != FileCategory::all && entry.category != options.category) continue;
+        if (!matcher.matches(entry)) continue;
+        // Counted before the bucket filter, so the counts show what each bucket would list.
+        const int64_t time = entry.timestamp(options.dateFieldMode);
+        ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
+        ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
+        if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
+        slot.matchedPositions.push_back(static_cast<uint32_t>(i));
+        slot.matchedBytes += entry.size;
+    }
+}
+
+SearchResultItem resultItem(const FileEntry& entry, const IndexSnapshot& snapshot) {
+    return SearchResultItem{.id = entry.id,
+                            .name = std::string(entry.name()),
+                            .ext = std::string(entry.ext()),
+                            .parentPath = snapshot.parentPaths()[static_cast<size_t>(entry.parentID)],
+                            .size = entry.size,
+                            .createdAt = entry.createdAt,
+                            .modifiedAt = entry.modifiedAt,
+                            .category = entry.category,
+                            .isDirectory = entry.isDirectory,
+                            .isHidden = entry.isHidden,
+                            .matchedInContent = false};
+}
+
+} // namespace
+
+ChunkPlan ChunkPlan::forEntries(size_t n) {
+    const size_t count = n < entriesPerChunk * (maxChunks - 1) ? n / entriesPerChunk + 1 : maxChunks;
+    return ChunkPlan{count, (n + count - 1) / count};
+}
+
+SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
+                                           const SearchOptions& options) const {
+    const auto startTime = std::chrono::steady_clock::now();
+    SearchExecutionResult result;
+    if (snapshot.isEmpty()) return result;
+
+    const DateThresholds thresholds = DateThresholds::current();
+    const ParsedKorvaneQuery query(options.query, options.caseSensitive, options.useRegex,
+                                   options.matchFullPath, thresholds);
+    const size_t n = snapshot.entries().size();
+    const ChunkPlan plan = ChunkPlan::forEntries(n);
+    std::vector<ChunkResult> slots(plan.count);
+    tbb::parallel_for(
+        tbb::blocked_range<size_t>(0, plan.count, 1),
+        [&](const tbb::blocked_range<size_t>& chunks) {
+            for (size_t i = chunks.begin(); i != chunks.end(); ++i) {
+                const size_t begin = i * plan.size;
+                const size_t end = std::min(begin + plan.size, n);
+                if (begin < end) matchChunk(snapshot, options, query, thresholds, begin, end, slots[i]);
+            }
+        },
+        tbb::simple_partitioner());
+
+    size_t matchCount = 0;
+    for (const ChunkResult& slot : slots)
+        matchCount += slot.matchedPositions.size();
+    std::vector<uint32_t> positions;
+    positions.reserve(matchCount);
+    std::array<int64_t, allDateBuckets.size()> bucketCounts{};
+    for (const ChunkResult& slot : slots) {
+        positions.insert(positions.end(), slot.matchedPositions.begin(), slot.matchedPositions.end());
+        result.totalMatchedBytes += slot.matchedBytes;
+        for (size_t b = 0; b < bucketCounts.size(); ++b)
+            bucketCounts[b] += slot.bucketCounts[b];
+    }
+    result.totalMatchedCount = static_cast<int64_t>(positions.size());
+
+    orderAndCap(positions, snapshot, options.sortColumn, options.sortAscending,
+                static_cast<size_t>(std::max(options.maxResults, 0)));
+    result.items.reserve(positions.size());
+    for (uint32_t position : positions)
+        result.items.push_back(resultItem(snapshot.entries()[position], snapshot));
+    for (DateDivisionBucket bucket : allDateBuckets)
+        result.bucketCounts[bucket] = bucketCounts[bucketIndex(bucket)];
+
+    result.elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+    return result;
+}
+
+} // namespace vistrel

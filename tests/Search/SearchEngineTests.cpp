@@ -1,0 +1,270 @@
+#include "Search/SearchEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace vistrel;
+
+namespace {
+
+std::vector<std::string> listedNames(const SearchExecutionResult& result) {
+    std::vector<std::string> names;
+    for (const auto& item : result.items)
+        names.push_back(item.name);
+    return names;
+}
+
+std::set<std::string> listedNameSet(const SearchExecutionResult& result) {
+    const auto names = listedNames(result);
+    return {names.begin(), names.end()};
+}
+
+std::vector<int32_t> listedIDs(const SearchExecutionResult& result) {
+    std::vector<int32_t> ids;
+    for (const auto& item : result.items)
+        ids.push_back(item.id);
+    return ids;
+}
+
+SearchExecutionResult run(const IndexSnapshot& snapshot, SearchOptions options) {
+    return SearchEngine().search(snapshot, options);
+}
+
+SearchOptions query(std::string text) {
+    SearchOptions options;
+    options.query = std::move(text);
+    return options;
+}
+
+} // namespace
+
+TEST(SearchEngine, EmptySnapshotGivesTheEmptyAnswer) {
+    const auto result = run(IndexSnapshot(), query("report"));
+    EXPECT_TRUE(result.items.empty());
+    EXPECT_EQ(result.totalMatchedCount, 0);
+    EXPECT_EQ(result.totalMatchedBytes, 0);
+    EXPECT_TRUE(result.bucketCounts.empty());
+    EXPECT_EQ(result.elapsedMs, 0);
+}
+
+TEST(SearchEngine, ChunkRule) {
+    struct Case {
+        size_t entries;
+        size_t count;
+        size_t size;
+    };
+    const Case cases[] = {
+        {1, 1, 1},          {15999, 1, 15999},  {16000, 2, 8000},     {31999, 2, 16000},
+        {111999, 7, 16000}, {112000, 8, 14000}, {1000001, 8, 125001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const ChunkPlan plan = ChunkPlan::forEntries(c.entries);
+        EXPECT_EQ(plan.count, c.count);
+        EXPECT_EQ(plan.size, c.size);
+    }
+}
+
+TEST(SearchEngine, ChunksMergeInSnapshotOrder) {
+    SnapshotBuilder builder;
+    constexpr int count = 112001; // eight chunks
+    for (int i = 0; i < count; ++i)
+        builder.add("/data/d" + std::to_string(i / 1000), i % 3 == 0 ? "hit.txt" : "miss.txt", false, 2, 5,
+                    5);
+    const IndexSnapshot snapshot = builder.build();
+
+    SearchOptions options = query("hit");
+    options.maxResults = count;
+    const auto all = run(snapshot, options);
+    ASSERT_EQ(all.totalMatchedCount, (count + 2) / 3);
+    EXPECT_EQ(all.totalMatchedBytes, 2 * all.totalMatchedCount);
+    ASSERT_EQ(all.items.size(), size_t(all.totalMatchedCount));
+    // Equal times and names: the stable sort keeps snapshot order across every chunk.
+    for (size_t k = 0; k < all.items.size(); ++k)
+        ASSERT_EQ(all.items[k].id, int32_t(3 * k));
+
+    const auto capped = run(snapshot, query("hit"));
+    EXPECT_EQ(capped.totalMatchedCount, all.totalMatchedCount);
+    ASSERT_EQ(capped.items.size(), 5000u);
+    EXPECT_EQ(capped.items.back().id, 3 * 4999);
+}
+
+TEST(SearchEngine, FiltersAndBucketCounts) {
+    const DateThresholds t = DateThresholds::current();
+    SnapshotBuilder builder;
+    builder.add("/home/u", "future.jpg", false, 1, 0, t.now + 10 * 86400)
+        .add("/home/u", "today.jpg", false, 2, 0, t.startOfToday + 1)
+        .add("/home/u", "yesterday.jpg", false, 4, 0, t.startOfYesterday + 1)
+        .add("/home/u", "week.jpg", false, 8, 0, t.sevenDaysAgo + 1)
+        .add("/home/u", "month.jpg", false, 16, 0, t.thirtyDaysAgo + 1)
+        .add("/home/u", "old.jpg", false, 32, 0, t.startOfYear - 1)
+        .add("/home/u", ".hidden.jpg", false, 64, 0, t.startOfToday + 1)
+        .add("/home/u", "notes.txt", false, 128, 0, t.startOfToday + 1)
+        .add("/home/u", "Pictures", true, 0, 0, t.startOfToday + 1);
+    const IndexSnapshot snapshot = builder.build();
+
+    SearchOptions options;
+    options.category = FileCategory::images;
+    options.dateBucket = DateDivisionBucket::last7Days;
+    const auto result = run(snapshot, options);
+    // The filter is cumulative; the counts put each entry under its own bucket, before the filter.
+    EXPECT_EQ(listedNameSet(result),
+              (std::set<std::string>{"future.jpg", "today.jpg", "yesterday.jpg", "week.jpg"}));
+    EXPECT_EQ(result.totalMatchedCount, 4);
+    EXPECT_EQ(result.totalMatchedBytes, 15);
+    const std::map<DateDivisionBucket, int64_t> counts = {
+        {DateDivisionBucket::all, 6},        {DateDivisionBucket::today, 2},
+        {DateDivisionBucket::yesterday, 1},  {DateDivisionBucket::last7Days, 1},
+        {DateDivisionBucket::last30Days, 1}, {DateDivisionBucket::thisYear, 0},
+        {DateDivisionBucket::older, 1}};
+    EXPECT_EQ(result.bucketCounts, counts);
+
+    options = SearchOptions{};
+    EXPECT_EQ(run(snapshot, options).totalMatchedCount, 8);
+    options.showHiddenFiles = true;
+    EXPECT_EQ(run(snapshot, options).totalMatchedCount, 9);
+    options.category = FileCategory::folders;
+    EXPECT_EQ(listedNames(run(snapshot, options)), std::vector<std::string>{"Pictures"});
+    options.category = FileCategory::all;
+    options.dateBucket = DateDivisionBucket::yesterday;
+    EXPECT_EQ(listedNames(run(snapshot, options)), std::vector<std::string>{"yesterday.jpg"});
+    options.dateBucket = DateDivisionBucket::older;
+    EXPECT_EQ(listedNames(run(snapshot, options)), std::vector<std::string>{"old.jpg"});
+}
+
+TEST(SearchEngine, ConditionTests) {
+    SnapshotBuilder builder;
+    builder.add("/home/u/Work", "Report.pdf", false, 2000000, 100, 100)
+        .add("/home/u/Work", "summary.docx", false, 10, 100, 100)
+        .add("/home/u/Work", "Drafts", true, 0, 100, 100)
+        .add("/home/u/Caf\xC3\xA9", "Cafe\xCC\x81 menu.txt", false, 5, 100, 100) // decomposed é
+        .add("/home/u/Photos", "IMG_0001.JPG", false, 3000, 100, 200)
+        .add("/home/u/Photos", "IMG_12.jpg", false, 3000, 100, 200)
+        .add("/home/u/Photos", "\xC3\x89t\xC3\xA9_2024.jpg", false, 3000, 100, 200)
+        .add("/", "rootfile", false, 1, 100, 100)
+        .add("/home/u", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!", false, 1, 100, 100);
+    const IndexSnapshot snapshot = builder.build();
+
+    struct Case {
+        const char* query;
+        bool caseSensitive;
+        bool fullPath;
+        bool regexMode;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"report", false, false, false, {"Report.pdf"}},
+        {"Report", true, false, false, {"Report.pdf"}},
+        {"report", true, false, false, {}},
+        // Canonically equivalent spellings match, also on names stored decomposed.
+        {"caf\xC3\xA9", false, false, false, {"Cafe\xCC\x81 menu.txt"}},
+        {"Caf\xC3\xA9", true, false, false, {"Cafe\xCC\x81 menu.txt"}},
+        {"e\xCC\x81t\xC3\xA9", false, false, false, {"\xC3\x89t\xC3\xA9_2024.jpg"}},
+        {"work", false, true, false, {"Report.pdf", "summary.docx", "Drafts"}},
+        {"path:photos img", false, false, false, {"IMG_0001.JPG", "IMG_12.jpg"}},
+        {"path:report", false, true, false, {}}, // a path condition never looks at the name
+        {"ext:pdf;docx", false, false, false, {"Report.pdf", "summary.docx"}},
+        {"!ext:jpg path:work", false, false, false, {"Report.pdf", "summary.docx", "Drafts"}},
+        {"size:>=0 path:work", false, false, false, {"Report.pdf", "summary.docx"}},
+        {"size:>1mb", false, false, false, {"Report.pdf"}},
+        {"dm:..1970 path:work", false, false, false, {"Report.pdf", "summary.docx", "Drafts"}},
+        {"folder:", false, false, false, {"Drafts"}},
+        {"report|summary", false, false, false, {"Report.pdf", "summary.docx"}},
+        {"IMG_????.jpg", false, false, false, {"IMG_0001.JPG"}},
+        {"IMG_????.jpg", true, false, false, {}},
+        {"*2024*", false, false, false, {"\xC3\x89t\xC3\xA9_2024.jpg"}},
+        {"\xC3\xA9*", false, false, false, {"\xC3\x89t\xC3\xA9_2024.jpg"}},
+        {"!*.jpg path:work", false, false, false, {"Report.pdf", "summary.docx", "Drafts"}},
+        {"regex:^IMG_[0-9]{4}", false, false, false, {"IMG_0001.JPG"}},
+        {"regex:^img", true, false, false, {}},
+        {"!regex:[a-z] path:photos", false, false, false, {}},
+        // Patterns see the joined path, which below the root starts with two slashes.
+        {"regex:photos/img_12", false, true, false, {"IMG_12.jpg"}},
+        {"regex:^//root", false, true, false, {"rootfile"}},
+        {"*/u/work/d*", false, true, false, {"Drafts"}},
+        {"work/report", false, true, false, {}}, // a text condition does not span the slash
+        {"^IMG.*JPG$", true, false, true, {"IMG_0001.JPG"}},
+        {"[",
+         false,
+         false,
+         true,
+         {"Report.pdf", "summary.docx", "Drafts", "Cafe\xCC\x81 menu.txt", "IMG_0001.JPG", "IMG_12.jpg",
+          "\xC3\x89t\xC3\xA9_2024.jpg", "rootfile", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!"}},
+        {"content:report", false, false, false, {}},
+        // Catastrophic backtracking runs out of time and counts as no match; plain names still match.
+        {"regex:(a+)+$ ", false, false, false, {}},
+        {"regex:(a+)+b|rootfile", false, false, false, {"rootfile"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        SearchOptions options = query(c.query);
+        options.caseSensitive = c.caseSensitive;
+        options.matchFullPath = c.fullPath;
+        options.useRegex = c.regexMode;
+        EXPECT_EQ(listedNameSet(run(snapshot, options)), c.names);
+    }
+}
+
+TEST(SearchEngine, SortOrders) {
+    SnapshotBuilder builder;
+    // id: 0..7
+    builder.add("/b", "file10.txt", false, 300, 20, 40)
+        .add("/a", "File2.txt", false, 100, 30, 40)
+        .add("/a", "file2.txt", false, 100, 10, 10)
+        .add("/c", "zeta.md", false, 100, 40, 30)
+        .add("/a", "alpha.zip", false, 500, 40, 20)
+        .add("/b", "Beta", true, 0, 50, 50)
+        .add("/a", "\xC3\xA9t\xC3\xA9.txt", false, 7, 60, 60)
+        .add("/a", "ete.txt", false, 7, 60, 60);
+    const IndexSnapshot snapshot = builder.build();
+
+    struct Case {
+        SortColumn column;
+        bool ascending;
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {
+        // Numeric digit runs, case ignored (names equal but for case keep snapshot order), accents count.
+        {SortColumn::name, true, {4, 5, 7, 6, 1, 2, 0, 3}},
+        {SortColumn::name, false, {3, 0, 1, 2, 6, 7, 5, 4}},
+        // Path, then the name in the same direction.
+        {SortColumn::path, true, {4, 7, 1, 2, 6, 5, 0, 3}},
+        {SortColumn::path, false, {3, 0, 5, 6, 1, 2, 7, 4}},
+        // Equal keys: lower-cased names ascending in both directions.
+        {SortColumn::size, false, {4, 0, 1, 2, 3, 7, 6, 5}},
+        {SortColumn::size, true, {5, 7, 6, 1, 2, 3, 0, 4}},
+        {SortColumn::modifiedAt, false, {7, 6, 5, 0, 1, 3, 4, 2}},
+        {SortColumn::createdAt, true, {2, 0, 1, 4, 3, 5, 7, 6}},
+        {SortColumn::ext, true, {5, 3, 7, 0, 1, 2, 6, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.column)) + (c.ascending ? " ascending" : " descending"));
+        SearchOptions options;
+        options.sortColumn = c.column;
+        options.sortAscending = c.ascending;
+        EXPECT_EQ(listedIDs(run(snapshot, options)), c.ids);
+        options.maxResults = 3; // the capped list is the head of the full order
+        EXPECT_EQ(listedIDs(run(snapshot, options)), std::vector<int32_t>(c.ids.begin(), c.ids.begin() + 3));
+    }
+}
+
+TEST(SearchEngine, ResultItemsCarryTheEntry) {
+    SnapshotBuilder builder;
+    builder.add("/", "top.PDF", false, 42, 7, 9).add("/home/u", "Docs", true, 0, 3, 4);
+    const auto result = run(builder.build(), query("top"));
+    ASSERT_EQ(result.items.size(), 1u);
+    const SearchResultItem expected{.id = 0,
+                                    .name = "top.PDF",
+                                    .ext = "pdf",
+                                    .parentPath = "/",
+                                    .size = 42,
+                                    .createdAt = 7,
+                                    .modifiedAt = 9,
+                                    .category = FileCategory::documents,
+                                    .isDirectory = false,
+                                    .isHidden = false,
+                                    .matchedInContent = false};
+    EXPECT_EQ(result.items[0], expected);
+    EXPECT_GE(result.elapsedMs, 0);
+}
