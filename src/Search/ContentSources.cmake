@@ -1,0 +1,6 @@
+# Content search, document passages and the document readers.
+target_sources(vistrel_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ContentSearchEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TermMatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Readers/RawTextReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Readers/ReadOnlyFile.cpp)
