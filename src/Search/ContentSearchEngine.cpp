@@ -1,5 +1,6 @@
 #include "Search/ContentSearchEngine.h"
 
+#include "Search/DocumentFormats.h"
 #include "Search/Readers/PdfTextReader.h"
 #include "Search/Readers/RawTextReader.h"
 #include "Search/Readers/RichTextDocumentReader.h"
@@ -27,14 +28,13 @@ constexpr std::array<std::string_view, 34> fallbackContentExtensions = {
     "rtf", "tex", "log",      "ai",  "eps", "pdf",  "doc", "docx", "swift", "py",   "js",  "ts",
     "css", "sh",  "sql",      "c",   "cpp", "h",    "rs",  "go",   "java",  "php"};
 
-constexpr std::array<std::string_view, 4> richTextDocumentExtensions = {"doc", "docx", "rtf", "odt"};
-
 constexpr int64_t maxCandidateBytes = 26'214'400;
 constexpr size_t maxCandidates = 600;
 constexpr int maxPdfPages = 80;
 
-template <size_t N> bool isOneOf(std::string_view ext, const std::array<std::string_view, N>& extensions) {
-    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+bool isFallbackContentExtension(std::string_view ext) {
+    return std::find(fallbackContentExtensions.begin(), fallbackContentExtensions.end(), ext) !=
+           fallbackContentExtensions.end();
 }
 
 // Pieces of UTF-8 text separated by runs of Unicode white space.
@@ -136,13 +136,13 @@ bool rawTextContains(const std::string& path, const TermMatcher& matcher) {
 // Reads one file by its format. Any failure, an exhausted allocation included, only loses the hit.
 bool documentContains(const std::string& path, std::string_view ext, const TermMatcher& matcher) noexcept {
     try {
-        if (ext == "pdf" || ext == "ai") {
+        if (isPdfLikeExtension(ext)) {
             auto text = readPdfText(path, maxPdfPages);
             if (text && !text->isEmpty() && matcher.allIn(std::move(*text))) return true;
             // Illustrator files keep their own text beside the PDF view of the artwork.
             return ext == "ai" && rawTextContains(path, matcher);
         }
-        if (isOneOf(ext, richTextDocumentExtensions)) {
+        if (isRichTextDocumentExtension(ext)) {
             auto text = readRichTextDocument(path);
             return text && matcher.allIn(std::move(*text));
         }
@@ -198,8 +198,7 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
                 continue;
             }
         }
-        if (isOneOf(entry.ext(), fallbackContentExtensions) && entry.size >= 1 &&
-            entry.size <= maxCandidateBytes)
+        if (isFallbackContentExtension(entry.ext()) && entry.size >= 1 && entry.size <= maxCandidateBytes)
             candidates.push_back(i);
     }
     if (isCancelled()) return hits;
