@@ -22,19 +22,13 @@ namespace vistrel {
 
 namespace {
 
-// Extensions whose files are read directly, compared with the entry's lower-case extension.
-constexpr std::array<std::string_view, 34> fallbackContentExtensions = {
-    "txt", "md",  "markdown", "csv", "tsv", "json", "xml", "yaml", "yml",   "html", "htm", "svg",
-    "rtf", "tex", "log",      "ai",  "eps", "pdf",  "doc", "docx", "swift", "py",   "js",  "ts",
-    "css", "sh",  "sql",      "c",   "cpp", "h",    "rs",  "go",   "java",  "php"};
-
 constexpr int64_t maxCandidateBytes = 26'214'400;
 constexpr size_t maxCandidates = 600;
 constexpr int maxPdfPages = 80;
 
 bool isFallbackContentExtension(std::string_view ext) {
-    return std::find(fallbackContentExtensions.begin(), fallbackContentExtensions.end(), ext) !=
-           fallbackContentExtensions.end();
+    const auto& extensions = ContentSearchEngine::fallbackContentExtensions;
+    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
 // Pieces of UTF-8 text separated by runs of Unicode white space.
