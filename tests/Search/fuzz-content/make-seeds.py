@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes starting inputs for the content-reader fuzzers: make-seeds.py rtf|zipxml FOLDER."""
+"""Writes starting inputs for the RTF and docx/odt fuzzers: make-seeds.py rtf|zipxml FOLDER."""
 import io
 import os
 import sys
