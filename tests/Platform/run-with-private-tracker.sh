@@ -17,6 +17,7 @@ index-single-directories=@as []
 initial-sleep=0
 index-removable-devices=false
 index-optical-discs=false
+index-applications=false
 KEYS
 # A bus that knows no services: nothing can start Tracker.
 cat >"$work/bare-session.conf" <<CONF
