@@ -1,6 +1,7 @@
 # Content search, document passages and the document readers.
 target_sources(vistrel_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ContentSearchEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContentTerms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentPassages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TermMatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Readers/CompoundFile.cpp
