@@ -1,6 +1,10 @@
 #include "Indexing/IndexCache.h"
 
+#include "Indexing/MemoryAdvice.h"
+#include "Models/TextFolding.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,15 +146,17 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
 
     size_t offset = headerSize;
     data.parentPaths.reserve(size_t(pathCount));
-    data.parentPathsLower.reserve(size_t(pathCount));
-    std::vector<char> parentHidden;
-    parentHidden.reserve(size_t(pathCount));
     for (int32_t i = 0; i < pathCount; ++i) {
         const auto path = takeText(bytes, offset);
         if (!path) return std::nullopt;
-        parentHidden.push_back(path->find("/.") != std::string_view::npos);
-        data.appendParentPath(std::string(*path));
+        data.parentPaths.emplace_back(*path);
     }
+    std::vector<char> parentHidden(static_cast<size_t>(pathCount));
+    data.parentPathsLower.resize(size_t(pathCount));
+    tbb::parallel_for(size_t(0), size_t(pathCount), [&](size_t i) {
+        parentHidden[i] = data.parentPaths[i].find("/.") != std::string::npos;
+        data.parentPathsLower[i] = lowerCased(data.parentPaths[i]);
+    });
     if (size_t(entryCount) > (bytes.size() - offset) / (2 + fixedEntryBytes)) return std::nullopt;
 
     // One quick pass finds where each task's records begin; the tasks then decode in parallel.
@@ -161,6 +167,8 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
         offset += fixedEntryBytes;
     }
 
+    data.entries.reserve(size_t(entryCount));
+    adviseHugePages(data.entries.data(), size_t(entryCount) * sizeof(FileEntry));
     data.entries.resize(size_t(entryCount));
     std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(256 * 1024));
     std::atomic<bool> valid = true;
@@ -191,22 +199,16 @@ bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
 std::optional<IndexSnapshot> readIndexCache(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
-    std::vector<uint8_t> bytes;
     struct stat attributes;
-    bool readable = ::fstat(file, &attributes) == 0 && S_ISREG(attributes.st_mode);
-    if (readable) {
-        bytes.resize(size_t(attributes.st_size));
-        size_t done = 0;
-        while (readable && done < bytes.size()) {
-            const ssize_t n = ::read(file, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            readable = n > 0;
-            if (readable) done += size_t(n);
-        }
-    }
+    const bool regular = ::fstat(file, &attributes) == 0 && S_ISREG(attributes.st_mode) && attributes.st_size > 0;
+    // Mapped rather than read: the bytes are only looked at once, and names are copied out.
+    void* mapped = regular ? ::mmap(nullptr, size_t(attributes.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0)
+                           : MAP_FAILED;
     ::close(file);
-    if (!readable) return std::nullopt;
-    return decodeIndexCache(bytes);
+    if (mapped == MAP_FAILED) return std::nullopt;
+    auto snapshot = decodeIndexCache(std::span(static_cast<const uint8_t*>(mapped), size_t(attributes.st_size)));
+    ::munmap(mapped, size_t(attributes.st_size));
+    return snapshot;
 }
 
 } // namespace vistrel

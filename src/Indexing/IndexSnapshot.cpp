@@ -1,5 +1,6 @@
 #include "Indexing/IndexSnapshot.h"
 
+#include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 
 #include <chrono>
@@ -89,6 +90,7 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
                       .indexedAt = data_->indexedAt,
                       .names = NameStorage(16 * 1024)};
     copy.entries.reserve(data_->entries.size() + spareEntries);
+    adviseHugePages(copy.entries.data(), copy.entries.capacity() * sizeof(FileEntry));
     copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;
