@@ -167,8 +167,7 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
         offset += fixedEntryBytes;
     }
 
-    data.entries.reserve(size_t(entryCount));
-    adviseHugePages(data.entries.data(), size_t(entryCount) * sizeof(FileEntry));
+    reallocateOnHugePages(data.entries, size_t(entryCount));
     data.entries.resize(size_t(entryCount));
     std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(256 * 1024));
     std::atomic<bool> valid = true;

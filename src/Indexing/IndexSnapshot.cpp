@@ -89,8 +89,7 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
                       .names = NameStorage(16 * 1024)};
-    copy.entries.reserve(data_->entries.size() + spareEntries);
-    adviseHugePages(copy.entries.data(), copy.entries.capacity() * sizeof(FileEntry));
+    reallocateOnHugePages(copy.entries, data_->entries.size() + spareEntries);
     copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;

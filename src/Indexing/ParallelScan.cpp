@@ -1,5 +1,6 @@
 #include "Indexing/ParallelScan.h"
 
+#include "Indexing/MemoryAdvice.h"
 #include "Indexing/ScanRules.h"
 #include "Models/TextFolding.h"
 
@@ -36,7 +37,7 @@ ParallelScan::ParallelScan(const std::vector<std::string>& roots, bool includeDe
     : includeDeep_(includeDeep), homeDirectory_(std::move(homeDirectory)) {
     // Taken from the end: the first root is read first.
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) stack_.push_back({*root, true});
-    data_.entries.reserve(250'000);
+    reallocateOnHugePages(data_.entries, 250'000);
     data_.parentPaths.reserve(32'000);
     data_.parentPathsLower.reserve(32'000);
     lookup_.reserve(32'000);
@@ -141,6 +142,8 @@ void ParallelScan::handOver(ReadBatch& batch, NameStorage& names) {
 
 void ParallelScan::addBatch(ReadBatch& batch) {
     data_.names.adopt(batch.names);
+    if (data_.entries.capacity() - data_.entries.size() < batch.entries.size())
+        reallocateOnHugePages(data_.entries, std::max(data_.entries.capacity() * 2, data_.entries.size() + batch.entries.size()));
     folderIDs_.clear();
     for (size_t i = 0; i < batch.folders.size(); ++i)
         folderIDs_.push_back(getParentID(batch.folders[i], lookup_, data_, &batch.foldersLower[i]));
@@ -173,7 +176,7 @@ IndexSnapshot ParallelScan::snapshot() const {
 }
 
 IndexSnapshot ParallelScan::takeSnapshot() {
-    data_.entries.shrink_to_fit();
+    if (data_.entries.capacity() != data_.entries.size()) reallocateOnHugePages(data_.entries, data_.entries.size());
     data_.indexedAt = nowSeconds();
     return IndexSnapshot(std::move(data_));
 }
