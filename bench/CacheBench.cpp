@@ -32,7 +32,8 @@ int run(const std::vector<std::string>& args) {
     const IndexSnapshot snapshot = scan.takeSnapshot();
 
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("vistrel-bench-" + std::to_string(getpid()) + ".cache")).string();
+        (std::filesystem::temp_directory_path() / ("vistrel-bench-" + std::to_string(getpid()) + ".cache"))
+            .string();
     double bestWrite = 1e9, bestLoad = 1e9;
     size_t loadedEntries = 0;
     for (int i = 0; i < rounds; ++i) {

@@ -55,7 +55,8 @@ size_t bareWalk(const std::string& root, const std::string& home) {
             bool wake = !subfolders.empty();
             {
                 std::lock_guard lock(mutex);
-                for (auto& s : subfolders) stack.push_back(std::move(s));
+                for (auto& s : subfolders)
+                    stack.push_back(std::move(s));
                 --active;
                 wake = wake || (active == 0 && stack.empty());
             }
@@ -66,8 +67,10 @@ size_t bareWalk(const std::string& root, const std::string& home) {
         changed.notify_all();
     };
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < ParallelScan::workerCount(); ++i) threads.emplace_back(worker);
-    for (auto& t : threads) t.join();
+    for (unsigned i = 0; i < ParallelScan::workerCount(); ++i)
+        threads.emplace_back(worker);
+    for (auto& t : threads)
+        t.join();
     return entries;
 }
 

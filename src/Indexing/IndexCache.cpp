@@ -71,7 +71,8 @@ bool writeAll(int file, const std::vector<uint8_t>& bytes) {
 
 // Decodes the entry records in [begin, end) starting at byte `offset` into `entries`.
 bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, size_t end,
-                   const std::vector<char>& parentHidden, std::vector<FileEntry>& entries, NameStorage& names) {
+                   const std::vector<char>& parentHidden, std::vector<FileEntry>& entries,
+                   NameStorage& names) {
     const auto parentCount = static_cast<int64_t>(parentHidden.size());
     for (size_t index = begin; index < end; ++index) {
         const auto name = takeText(bytes, offset);
@@ -116,7 +117,8 @@ std::optional<std::vector<uint8_t>> encodeIndexCache(const IndexSnapshot& snapsh
     put<uint32_t>(out, 0);
     put<int64_t>(out, snapshot.totalBytes());
     put<int64_t>(out, static_cast<int64_t>(snapshot.indexedAt()));
-    for (const auto& path : paths) putText(out, path);
+    for (const auto& path : paths)
+        putText(out, path);
     for (const auto& entry : entries) {
         putText(out, entry.name());
         put<int32_t>(out, entry.parentID);
@@ -178,7 +180,8 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
             valid = false;
     });
     if (!valid) return std::nullopt;
-    for (const auto& names : taskNames) data.names.adopt(names);
+    for (const auto& names : taskNames)
+        data.names.adopt(names);
     return IndexSnapshot(std::move(data));
 }
 
@@ -199,13 +202,16 @@ std::optional<IndexSnapshot> readIndexCache(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
     struct stat attributes;
-    const bool regular = ::fstat(file, &attributes) == 0 && S_ISREG(attributes.st_mode) && attributes.st_size > 0;
+    const bool regular =
+        ::fstat(file, &attributes) == 0 && S_ISREG(attributes.st_mode) && attributes.st_size > 0;
     // Mapped rather than read: the bytes are only looked at once, and names are copied out.
-    void* mapped = regular ? ::mmap(nullptr, size_t(attributes.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0)
-                           : MAP_FAILED;
+    void* mapped =
+        regular ? ::mmap(nullptr, size_t(attributes.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0)
+                : MAP_FAILED;
     ::close(file);
     if (mapped == MAP_FAILED) return std::nullopt;
-    auto snapshot = decodeIndexCache(std::span(static_cast<const uint8_t*>(mapped), size_t(attributes.st_size)));
+    auto snapshot =
+        decodeIndexCache(std::span(static_cast<const uint8_t*>(mapped), size_t(attributes.st_size)));
     ::munmap(mapped, size_t(attributes.st_size));
     return snapshot;
 }

@@ -9,15 +9,10 @@ namespace vistrel {
 
 namespace {
 
-double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 const std::shared_ptr<const SnapshotData>& emptyData() {
     static const auto data = [] {
         auto d = std::make_shared<SnapshotData>();
-        d->indexedAt = nowSeconds();
+        d->indexedAt = currentTimeSeconds();
         return std::shared_ptr<const SnapshotData>(std::move(d));
     }();
     return data;
@@ -26,6 +21,11 @@ const std::shared_ptr<const SnapshotData>& emptyData() {
 uint16_t clampLength(size_t length) { return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length); }
 
 } // namespace
+
+double currentTimeSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
 
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
     thread_local std::string lower;
@@ -128,7 +128,7 @@ SnapshotBuilder& SnapshotBuilder::indexedAt(double seconds) {
 }
 
 IndexSnapshot SnapshotBuilder::build() {
-    if (data_.indexedAt == 0) data_.indexedAt = nowSeconds();
+    if (data_.indexedAt == 0) data_.indexedAt = currentTimeSeconds();
     return IndexSnapshot(std::move(data_));
 }
 

@@ -19,11 +19,6 @@ constexpr size_t handOverThreshold = 1500;
 constexpr size_t workerNameChunk = 256 * 1024;
 constexpr auto drainInterval = std::chrono::milliseconds(80);
 
-double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 unsigned ParallelScan::workerCount() {
@@ -36,7 +31,8 @@ unsigned ParallelScan::workerCount() {
 ParallelScan::ParallelScan(const std::vector<std::string>& roots, bool includeDeep, std::string homeDirectory)
     : includeDeep_(includeDeep), homeDirectory_(std::move(homeDirectory)) {
     // Taken from the end: the first root is read first.
-    for (auto root = roots.rbegin(); root != roots.rend(); ++root) stack_.push_back({*root, true});
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        stack_.push_back({*root, true});
     reallocateOnHugePages(data_.entries, 250'000);
     data_.parentPaths.reserve(32'000);
     data_.parentPathsLower.reserve(32'000);
@@ -48,7 +44,8 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
     workersLeft_ = count;
     std::vector<std::thread> workers;
     workers.reserve(count);
-    for (unsigned i = 0; i < count; ++i) workers.emplace_back([this, &cancelled] { runWorker(cancelled); });
+    for (unsigned i = 0; i < count; ++i)
+        workers.emplace_back([this, &cancelled] { runWorker(cancelled); });
 
     std::unique_lock lock(bufferMutex_);
     while (true) {
@@ -57,14 +54,16 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
             std::vector<ReadBatch> taken;
             taken.swap(buffer_);
             lock.unlock();
-            for (auto& batch : taken) addBatch(batch);
+            for (auto& batch : taken)
+                addBatch(batch);
             afterBatch();
             lock.lock();
         }
         if (ended) break;
     }
     lock.unlock();
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers)
+        worker.join();
 }
 
 void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
@@ -87,7 +86,8 @@ void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
         bool wakeOthers = !subfolders.empty() || cancelled;
         {
             std::lock_guard lock(stackMutex_);
-            for (auto& subfolder : subfolders) stack_.push_back(std::move(subfolder));
+            for (auto& subfolder : subfolders)
+                stack_.push_back(std::move(subfolder));
             --active_;
             wakeOthers = wakeOthers || (active_ == 0 && stack_.empty());
         }
@@ -104,8 +104,8 @@ void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
     workersEnded_.notify_one();
 }
 
-void ParallelScan::readFolder(FolderReader& reader, PendingFolder& folder, ReadBatch& batch, NameStorage& names,
-                              std::vector<PendingFolder>& subfolders) const {
+void ParallelScan::readFolder(FolderReader& reader, PendingFolder& folder, ReadBatch& batch,
+                              NameStorage& names, std::vector<PendingFolder>& subfolders) const {
     const auto folderIndex = static_cast<int32_t>(batch.folders.size());
     const bool insideHiddenFolder = folder.path.find("/.") != std::string::npos;
     const size_t firstEntry = batch.entries.size();
@@ -143,7 +143,8 @@ void ParallelScan::handOver(ReadBatch& batch, NameStorage& names) {
 void ParallelScan::addBatch(ReadBatch& batch) {
     data_.names.adopt(batch.names);
     if (data_.entries.capacity() - data_.entries.size() < batch.entries.size())
-        reallocateOnHugePages(data_.entries, std::max(data_.entries.capacity() * 2, data_.entries.size() + batch.entries.size()));
+        reallocateOnHugePages(data_.entries, std::max(data_.entries.capacity() * 2,
+                                                      data_.entries.size() + batch.entries.size()));
     folderIDs_.clear();
     for (size_t i = 0; i < batch.folders.size(); ++i)
         folderIDs_.push_back(getParentID(batch.folders[i], lookup_, data_, &batch.foldersLower[i]));
@@ -169,15 +170,16 @@ IndexSnapshot ParallelScan::snapshot() const {
                          .totalFilesCount = data_.totalFilesCount,
                          .totalFoldersCount = data_.totalFoldersCount,
                          .totalBytes = data_.totalBytes,
-                         .indexedAt = nowSeconds(),
+                         .indexedAt = currentTimeSeconds(),
                          .names = NameStorage()};
     partial.names.adopt(data_.names);
     return IndexSnapshot(std::move(partial));
 }
 
 IndexSnapshot ParallelScan::takeSnapshot() {
-    if (data_.entries.capacity() != data_.entries.size()) reallocateOnHugePages(data_.entries, data_.entries.size());
-    data_.indexedAt = nowSeconds();
+    if (data_.entries.capacity() != data_.entries.size())
+        reallocateOnHugePages(data_.entries, data_.entries.size());
+    data_.indexedAt = currentTimeSeconds();
     return IndexSnapshot(std::move(data_));
 }
 
