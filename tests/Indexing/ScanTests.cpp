@@ -5,6 +5,7 @@
 #include "TempTree.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -210,4 +211,24 @@ TEST(ParallelScan, ManyFoldersAcrossWorkers) {
             std::filesystem::symlink_status(parent + "/" + std::string(entry.name()))))
             << parent << "/" << entry.name();
     }
+}
+
+TEST(ParallelScan, UnreadableFolderIsListedAndTheRestIsRead) {
+    TempTree tree;
+    tree.file("locked/secret.txt");
+    tree.file("open/visible.txt");
+    ::chmod(tree.path("locked").c_str(), 0);
+    ::chmod(tree.root().c_str(), 0755);
+    // Root reads every folder, so the scan runs in a child process without that privilege.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            const auto snapshot = scan({tree.root()});
+            const bool ok = find(snapshot, tree.root(), "locked") &&
+                            !find(snapshot, tree.path("locked"), "secret.txt") &&
+                            find(snapshot, tree.path("open"), "visible.txt");
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(tree.path("locked").c_str(), 0755);
 }
