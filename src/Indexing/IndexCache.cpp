@@ -171,7 +171,7 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
 
     reallocateOnHugePages(data.entries, size_t(entryCount));
     data.entries.resize(size_t(entryCount));
-    std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(256 * 1024));
+    std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(64 * 1024));
     std::atomic<bool> valid = true;
     tbb::parallel_for(size_t(0), taskOffsets.size(), [&](size_t task) {
         const size_t begin = task * recordsPerTask;

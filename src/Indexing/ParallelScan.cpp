@@ -16,7 +16,7 @@ namespace vistrel {
 namespace {
 
 constexpr size_t handOverThreshold = 1500;
-constexpr size_t workerNameChunk = 256 * 1024;
+constexpr size_t workerNameChunk = 64 * 1024; // small, so that the last, partly filled chunks waste little
 constexpr auto drainInterval = std::chrono::milliseconds(80);
 
 } // namespace
@@ -164,7 +164,7 @@ void ParallelScan::addBatch(ReadBatch& batch) {
 }
 
 IndexSnapshot ParallelScan::snapshot() const {
-    SnapshotData partial{.entries = data_.entries,
+    SnapshotData partial{.entries = {},
                          .parentPaths = data_.parentPaths,
                          .parentPathsLower = data_.parentPathsLower,
                          .totalFilesCount = data_.totalFilesCount,
@@ -172,6 +172,8 @@ IndexSnapshot ParallelScan::snapshot() const {
                          .totalBytes = data_.totalBytes,
                          .indexedAt = currentTimeSeconds(),
                          .names = NameStorage()};
+    reallocateOnHugePages(partial.entries, data_.entries.size());
+    partial.entries.assign(data_.entries.begin(), data_.entries.end());
     partial.names.adopt(data_.names);
     return IndexSnapshot(std::move(partial));
 }
