@@ -313,3 +313,18 @@ TEST_F(IndexedTree, EventStreamFollowsNewFilesAndFolders) {
         return find(call.snapshot, tree.path("home/NewFolder/Inner"), "later.txt").has_value();
     }));
 }
+
+TEST_F(IndexedTree, RenamedFolderReportsUnderItsNewPath) {
+    startIndexer();
+    std::filesystem::rename(tree.path("home/Documents/Old"), tree.path("home/Documents/Older"));
+    ASSERT_TRUE(recorder.waitFor([&](const Call& call) {
+        return find(call.snapshot, tree.path("home/Documents"), "Older").has_value();
+    }));
+    tree.file("home/Documents/Older/after.txt");
+    const auto updated = recorder.waitFor([&](const Call& call) {
+        return find(call.snapshot, tree.path("home/Documents/Older"), "after.txt").has_value();
+    });
+    ASSERT_TRUE(updated);
+    EXPECT_FALSE(find(updated->snapshot, tree.path("home/Documents/Old"), "after.txt"));
+    EXPECT_FALSE(find(updated->snapshot, tree.path("home/Documents"), "Old"));
+}
