@@ -88,7 +88,7 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
                       .totalFoldersCount = data_->totalFoldersCount,
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
-                      .names = NameStorage(16 * 1024)};
+                      .names = NameStorage(2 * 1024)}; // live batches add a few names each
     reallocateOnHugePages(copy.entries, data_->entries.size() + spareEntries);
     copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
