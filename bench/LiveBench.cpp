@@ -74,9 +74,11 @@ int run(const std::vector<std::string>& args) {
     }
     const auto createdAt = std::chrono::steady_clock::now();
     bool complete = false;
+    int burstBatches = 0;
     {
         std::unique_lock lock(mutex);
         complete = published.wait_for(lock, std::chrono::seconds(30), [&] { return benchFiles >= burst; });
+        burstBatches = batches;
     }
     // The indexer's own share: the same batch applied again, directly.
     const auto applyStart = std::chrono::steady_clock::now();
@@ -93,7 +95,7 @@ int run(const std::vector<std::string>& args) {
     std::printf("burst              %d files in %d folders, created in %.3f s\n", burst, folders,
                 Seconds(createdAt - start).count());
     std::printf("published after    %.3f s from the burst's start (%d live batches)\n",
-                Seconds(completeAt - start).count(), batches);
+                Seconds(completeAt - start).count(), burstBatches);
     std::printf("batch of %d paths  applied in %.3f s (copy, examine, publish)\n", burst,
                 Seconds(appliedAt - applyStart).count());
     return 0;
