@@ -1,5 +1,6 @@
 #include "Indexing/IndexSnapshot.h"
 
+#include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 
 #include <chrono>
@@ -8,15 +9,10 @@ namespace vistrel {
 
 namespace {
 
-double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 const std::shared_ptr<const SnapshotData>& emptyData() {
     static const auto data = [] {
         auto d = std::make_shared<SnapshotData>();
-        d->indexedAt = nowSeconds();
+        d->indexedAt = currentTimeSeconds();
         return std::shared_ptr<const SnapshotData>(std::move(d));
     }();
     return data;
@@ -25,6 +21,11 @@ const std::shared_ptr<const SnapshotData>& emptyData() {
 uint16_t clampLength(size_t length) { return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length); }
 
 } // namespace
+
+double currentTimeSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
 
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
     thread_local std::string lower;
@@ -87,8 +88,8 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
                       .totalFoldersCount = data_->totalFoldersCount,
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
-                      .names = NameStorage(16 * 1024)};
-    copy.entries.reserve(data_->entries.size() + spareEntries);
+                      .names = NameStorage(2 * 1024)}; // live batches add a few names each
+    reallocateOnHugePages(copy.entries, data_->entries.size() + spareEntries);
     copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;
@@ -127,7 +128,7 @@ SnapshotBuilder& SnapshotBuilder::indexedAt(double seconds) {
 }
 
 IndexSnapshot SnapshotBuilder::build() {
-    if (data_.indexedAt == 0) data_.indexedAt = nowSeconds();
+    if (data_.indexedAt == 0) data_.indexedAt = currentTimeSeconds();
     return IndexSnapshot(std::move(data_));
 }
 
