@@ -29,26 +29,30 @@ double currentTimeSeconds() {
 
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
     thread_local std::string lower;
-    thread_local std::string ext;
     const std::string_view storedName = names.store(name.substr(0, 0xFFFF));
     entry.namePtr = storedName.data() ? storedName.data() : "";
     entry.nameLen = clampLength(storedName.size());
 
     lower.clear();
     appendLowerCased(storedName, lower);
-    const std::string_view storedLower = lower == storedName ? storedName : names.store(lower.substr(0, 0xFFFF));
+    if (lower.size() > 0xFFFF) lower.resize(0xFFFF);
+
+    // ASCII names lower-case byte by byte, so their extension is the tail of the lower-cased name.
+    const std::string ext = isAscii(storedName) ? extractExtension(lower, entry.isDirectory)
+                                                : extractExtension(storedName, entry.isDirectory);
+    const bool extIsTail = std::string_view(lower).ends_with(ext);
+    std::string_view storedLower;
+    if (!extIsTail) {
+        const size_t lowerSize = lower.size();
+        lower += ext.substr(0, 0xFFFF);
+        storedLower = names.store(lower).substr(0, lowerSize);
+    } else {
+        storedLower = lower == storedName ? storedName : names.store(lower);
+    }
     entry.nameLowerPtr = storedLower.data() ? storedLower.data() : "";
     entry.nameLowerLen = clampLength(storedLower.size());
-
-    ext = extractExtension(storedName, entry.isDirectory);
-    const std::string_view lowerView = entry.nameLower();
-    std::string_view storedExt;
-    if (!ext.empty()) {
-        storedExt = lowerView.ends_with(ext) ? lowerView.substr(lowerView.size() - ext.size())
-                                             : names.store(ext.substr(0, 0xFFFF));
-    }
-    entry.extPtr = storedExt.data() ? storedExt.data() : "";
-    entry.extLen = clampLength(storedExt.size());
+    entry.extLen = clampLength(std::min<size_t>(ext.size(), 0xFFFF));
+    entry.extFollowsLowerName = !extIsTail;
     entry.category = fileCategoryFrom(entry.ext(), entry.isDirectory);
 }
 
