@@ -15,6 +15,9 @@
 
 namespace vistrel {
 
+// Now, in the unit of `indexedAt`: seconds since 1970.
+double currentTimeSeconds();
+
 // The mutable form of a snapshot, used while one is being built or changed.
 struct SnapshotData {
     std::vector<FileEntry> entries{};
@@ -32,6 +35,8 @@ struct SnapshotData {
                         int64_t modifiedAt, bool isDirectory, bool isHidden);
     // Appends a parent path and its lower-case form; returns its id.
     int32_t appendParentPath(std::string path);
+    // The same with the lower-case form already made (lowerCased(path)).
+    int32_t appendParentPath(std::string path, std::string lowerPath);
 };
 
 // Fills `entry`'s name fields in `names`: name, lower-cased name (shared with the name when equal)
@@ -53,8 +58,9 @@ public:
     double indexedAt() const { return data_->indexedAt; }
     bool isEmpty() const { return data_->entries.empty(); }
 
-    // A changeable copy: entries and paths are copied, the name chunks are shared.
-    SnapshotData mutableCopy() const;
+    // A changeable copy: entries and paths are copied, the name chunks are shared. spareEntries:
+    // room reserved for entries to be added, so that adding them does not move the array.
+    SnapshotData mutableCopy(size_t spareEntries = 0) const;
     // Bytes held by this snapshot: entry array, name chunks and parent paths.
     size_t residentBytes() const;
 

@@ -9,8 +9,9 @@ std::string_view NameStorage::store(std::string_view text) {
     if (text.empty()) return {};
     if (text.size() > remaining_) {
         const size_t size = std::max(chunkSize_, text.size());
-        chunks_.push_back(std::shared_ptr<char[]>(new char[size]));
-        cursor_ = chunks_.back().get();
+        chunks_.push_back(Chunk{std::shared_ptr<char[]>(new char[size]), size});
+        ++ownChunks_;
+        cursor_ = chunks_.back().bytes.get();
         remaining_ = size;
         reserved_ += size;
     }
@@ -22,9 +23,17 @@ std::string_view NameStorage::store(std::string_view text) {
 }
 
 void NameStorage::adopt(const NameStorage& other) {
-    // Our current chunk stays the last one, so new text keeps filling it.
-    chunks_.insert(chunks_.begin(), other.chunks_.begin(), other.chunks_.end());
+    // Our own chunks stay at the end, so new text keeps filling the current one.
+    chunks_.insert(chunks_.end() - ptrdiff_t(ownChunks_), other.chunks_.begin(), other.chunks_.end());
     reserved_ += other.reserved_;
+}
+
+void NameStorage::shareNewChunks(NameStorage& target) {
+    for (size_t i = chunks_.size() - (ownChunks_ - ownChunksShared_); i < chunks_.size(); ++i) {
+        target.chunks_.insert(target.chunks_.end() - ptrdiff_t(target.ownChunks_), chunks_[i]);
+        target.reserved_ += chunks_[i].size;
+    }
+    ownChunksShared_ = ownChunks_;
 }
 
 } // namespace vistrel

@@ -19,10 +19,19 @@ public:
     std::string_view store(std::string_view text);
     // Keeps every chunk of `other` alive here too; new text still goes to chunks of our own.
     void adopt(const NameStorage& other);
+    // Lets `target` hold the chunks this storage made since the last call, so that text stored
+    // so far can travel to another thread while this storage keeps filling its current chunk.
+    void shareNewChunks(NameStorage& target);
     size_t bytesReserved() const { return reserved_; }
 
 private:
-    std::vector<std::shared_ptr<char[]>> chunks_;
+    struct Chunk {
+        std::shared_ptr<char[]> bytes;
+        size_t size;
+    };
+    std::vector<Chunk> chunks_;
+    size_t ownChunksShared_ = 0; // chunks of our own (at the end of chunks_) already shared
+    size_t ownChunks_ = 0;
     char* cursor_ = nullptr;
     size_t remaining_ = 0;
     size_t chunkSize_;

@@ -1,0 +1,79 @@
+#include "AppModel/DrawnIcons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vistrel {
+
+namespace {
+
+class DrawnIconEngine : public QIconEngine {
+  public:
+    enum class Shape { folder, document };
+
+    explicit DrawnIconEngine(Shape shape) : shape_(shape) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect).adjusted(rect.width() * 0.1, rect.height() * 0.1, -rect.width() * 0.1,
+                                                 -rect.height() * 0.1);
+        const qreal unit = box.width() / 8.0;
+        const QColor outline(mode == QIcon::Disabled ? QColor(160, 160, 160) : QColor(90, 100, 115));
+        painter->setPen(QPen(outline, qMax<qreal>(1.0, unit * 0.35)));
+        if (shape_ == Shape::folder)
+            paintFolder(painter, box, unit);
+        else
+            paintDocument(painter, box, unit);
+        painter->restore();
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(shape_); }
+
+  private:
+    static void paintFolder(QPainter* painter, const QRectF& box, qreal unit) {
+        QPainterPath path;
+        const qreal top = box.top() + unit;
+        path.moveTo(box.left(), top);
+        path.lineTo(box.left() + 3 * unit, top);
+        path.lineTo(box.left() + 4 * unit, top + unit);
+        path.lineTo(box.right(), top + unit);
+        path.lineTo(box.right(), box.bottom() - unit);
+        path.lineTo(box.left(), box.bottom() - unit);
+        path.closeSubpath();
+        painter->setBrush(QColor(120, 160, 210));
+        painter->drawPath(path);
+    }
+
+    static void paintDocument(QPainter* painter, const QRectF& box, qreal unit) {
+        const qreal left = box.left() + 1.5 * unit, right = box.right() - 1.5 * unit;
+        const qreal fold = 1.5 * unit;
+        QPainterPath page;
+        page.moveTo(left, box.top());
+        page.lineTo(right - fold, box.top());
+        page.lineTo(right, box.top() + fold);
+        page.lineTo(right, box.bottom());
+        page.lineTo(left, box.bottom());
+        page.closeSubpath();
+        painter->setBrush(QColor(245, 245, 245));
+        painter->drawPath(page);
+        painter->drawPolyline(
+            QPolygonF({QPointF(right - fold, box.top()), QPointF(right - fold, box.top() + fold),
+                       QPointF(right, box.top() + fold)}));
+    }
+
+    Shape shape_;
+};
+
+} // namespace
+
+QIcon drawnFolderIcon() {
+    return QIcon(new DrawnIconEngine(DrawnIconEngine::Shape::folder));
+}
+
+QIcon drawnDocumentIcon() {
+    return QIcon(new DrawnIconEngine(DrawnIconEngine::Shape::document));
+}
+
+} // namespace vistrel

@@ -1,0 +1,185 @@
+#include "Indexing/FileIndexer.h"
+
+#include "Indexing/IndexCache.h"
+#include "Indexing/LiveUpdates.h"
+#include "Indexing/ParallelScan.h"
+#include "Indexing/ScanRules.h"
+#include "Platform/UserDirectories.h"
+
+#include <utility>
+
+namespace vistrel {
+
+namespace {
+
+constexpr double cachedSnapshotSeconds = 0.05;
+constexpr double progressInterval = 0.35;
+constexpr size_t progressMinimumEntries = 15'000;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+FileIndexer::FileIndexer(std::optional<std::string> cacheFile) : cacheFile_(std::move(cacheFile)) {}
+
+FileIndexer::~FileIndexer() {
+    stopping_ = true;
+    fsMonitor_.reset();
+    periodicTimer_.reset();
+    // The queues end next: a running scan stops after its current folders, pending work returns
+    // at once, and cache writes already asked for still finish.
+}
+
+void FileIndexer::setOnSnapshotUpdated(SnapshotCallback callback) {
+    onSnapshotUpdated_ = std::move(callback);
+}
+
+void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan) {
+    {
+        std::lock_guard guard(lock_);
+        currentWatchedRoots_ = roots;
+    }
+    if (!forceRescan && cacheFile_) {
+        if (auto cached = readIndexCache(*cacheFile_)) {
+            {
+                std::lock_guard guard(lock_);
+                snapshot_ = *cached;
+                rebuildParentLookup(snapshot_, parentPathToID_);
+            }
+            publish(*cached, false, cachedSnapshotSeconds);
+        }
+    }
+    startFSEvents(roots);
+    startPeriodicRefreshTimer();
+    rescanAll(roots);
+}
+
+void FileIndexer::rescanAll(const std::vector<std::string>& roots) {
+    bool includeDeep = false;
+    bool hadEntries = false;
+    {
+        std::lock_guard guard(lock_);
+        currentWatchedRoots_ = roots;
+        if (isScanning_) return;
+        isScanning_ = true;
+        includeDeep = includeDeep_;
+        hadEntries = !snapshot_.isEmpty();
+    }
+    scanQueue_.async([this, roots, includeDeep, hadEntries] {
+        if (!stopping_) performFullScan(roots, includeDeep, hadEntries);
+    });
+}
+
+IndexSnapshot FileIndexer::currentSnapshot() const {
+    std::lock_guard guard(lock_);
+    return snapshot_;
+}
+
+void FileIndexer::setIncludeSystemLibraryAndNodeModules(bool include) {
+    std::lock_guard guard(lock_);
+    includeDeep_ = include;
+}
+
+bool FileIndexer::includeSystemLibraryAndNodeModules() const {
+    std::lock_guard guard(lock_);
+    return includeDeep_;
+}
+
+void FileIndexer::startFSEvents(const std::vector<std::string>& roots) {
+    const bool includeDeep = includeSystemLibraryAndNodeModules();
+    auto watchFolder = [includeDeep, home = platform::homeDirectory()](std::string_view name,
+                                                                       std::string_view parent) {
+        return !isSkippedName(name) && !shouldSkipDirectory(name, parent, includeDeep, home);
+    };
+    auto handler = [this](const std::vector<std::string>& paths) {
+        if (!stopping_) handleFileSystemEvents(paths);
+    };
+    fsMonitor_ = std::make_unique<FSEventsMonitor>(std::move(handler), std::move(watchFolder));
+    fsMonitor_->start(roots);
+}
+
+void FileIndexer::startPeriodicRefreshTimer() {
+    periodicTimer_ = std::make_unique<RepeatingTimer>(rescanInterval, [this] {
+        std::vector<std::string> roots;
+        {
+            std::lock_guard guard(lock_);
+            roots = currentWatchedRoots_;
+        }
+        if (!roots.empty() && !stopping_) rescanAll(roots);
+    });
+}
+
+void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool includeDeep, bool hadEntries) {
+    const auto start = std::chrono::steady_clock::now();
+    ParallelScan scan(roots, includeDeep, platform::homeDirectory());
+    auto lastProgress = start;
+    scan.run(stopping_, [&] {
+        // Only a first scan shows its progress; otherwise the previous index stays until the end.
+        const auto now = std::chrono::steady_clock::now();
+        if (hadEntries || stopping_ || scan.entryCount() < progressMinimumEntries ||
+            std::chrono::duration<double>(now - lastProgress).count() < progressInterval)
+            return;
+        lastProgress = now;
+        const IndexSnapshot partial = scan.snapshot();
+        {
+            std::lock_guard guard(lock_);
+            snapshot_ = partial;
+        }
+        publish(partial, true, secondsSince(start));
+    });
+    if (stopping_) return;
+    const IndexSnapshot final = scan.takeSnapshot();
+    {
+        std::lock_guard guard(lock_);
+        snapshot_ = final;
+        parentPathToID_ = scan.takeLookup();
+        isScanning_ = false;
+    }
+    publish(final, false, secondsSince(start));
+    saveCache(final);
+}
+
+void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    const std::string home = platform::homeDirectory();
+    IndexSnapshot updated;
+    IndexSnapshot replaced; // the previous index, released only after the lock
+    bool cacheDue = false;
+    {
+        std::lock_guard guard(lock_);
+        if (isScanning_) return; // the running scan's result replaces the index anyway
+        const std::vector<std::string> examined = pathsToExamine(paths, includeDeep_, home);
+        if (examined.empty()) return;
+        // Room for the new entries, so that adding them does not copy the whole array again.
+        SnapshotData working = snapshot_.mutableCopy(examined.size());
+        const size_t knownParents = working.parentPaths.size();
+        if (!applyChangedPaths(examined, working, parentPathToID_)) {
+            for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
+                parentPathToID_.erase(working.parentPaths[i]);
+            return;
+        }
+        working.indexedAt = currentTimeSeconds();
+        replaced = std::exchange(snapshot_, IndexSnapshot(std::move(working)));
+        updated = snapshot_;
+        const auto now = std::chrono::steady_clock::now();
+        if (!lastCacheSaveTime_ || now - *lastCacheSaveTime_ >= liveCacheSaveInterval) {
+            lastCacheSaveTime_ = now;
+            cacheDue = true;
+        }
+    }
+    publish(updated, false, 0);
+    if (cacheDue) saveCache(updated);
+}
+
+void FileIndexer::publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const {
+    if (onSnapshotUpdated_) onSnapshotUpdated_(snapshot, isIndexing, seconds);
+}
+
+void FileIndexer::saveCache(const IndexSnapshot& snapshot) {
+    if (!cacheFile_) return;
+    cacheQueue_.async([snapshot, path = *cacheFile_] { writeIndexCache(snapshot, path); });
+}
+
+} // namespace vistrel
