@@ -1,19 +1,19 @@
-// vistrel-bench search ROOT QUERY...: indexes ROOT, then runs each query repeatedly through the name
-// search and prints its median and best time, the total matches and the listed count.
+// vistrel-bench search ROOT QUERY...: indexes ROOT (or loads a cache file), then runs each query
+// repeatedly through the name search and prints its median and best time, the total matches and the
+// listed count.
 #include "BenchCommand.h"
 
-#include "Indexing/IndexSnapshot.h"
+#include "Indexing/IndexCache.h"
+#include "Indexing/ParallelScan.h"
+#include "Platform/UserDirectories.h"
 #include "Search/SearchEngine.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -22,11 +22,13 @@ namespace vistrel::bench {
 namespace {
 
 constexpr std::string_view usage =
-    "ROOT QUERY... [--runs N] [--print N] [--case] [--regex] [--full-path] [--hidden] [--category X] "
+    "ROOT QUERY... | --cache FILE QUERY... [--runs N] [--print N] [--case] [--regex] [--full-path] "
+    "[--hidden] [--category X] "
     "[--bucket X] [--date-field modified|created] [--sort COLUMN] [--ascending]";
 
 struct Settings {
     std::string root;
+    std::optional<std::string> cacheFile;
     std::vector<std::string> queries;
     SearchOptions options;
     int runs = 21;
@@ -85,6 +87,10 @@ std::optional<Settings> parseArguments(const std::vector<std::string>& args) {
                 settings.runs = static_cast<int>(number);
             else
                 settings.print = static_cast<size_t>(number);
+        } else if (arg == "--cache") {
+            const auto v = value();
+            known = v.has_value();
+            if (v) settings.cacheFile = std::string(*v);
         } else if (arg == "--category") {
             const auto v = value();
             const auto category = v ? named(*v, allFileCategories, categoryName) : std::nullopt;
@@ -110,46 +116,20 @@ std::optional<Settings> parseArguments(const std::vector<std::string>& args) {
         }
         if (!known) return std::nullopt;
     }
-    if (positional.size() < 2) return std::nullopt;
-    settings.root = positional.front();
-    settings.queries.assign(positional.begin() + 1, positional.end());
+    const size_t rootCount = settings.cacheFile ? 0 : 1;
+    if (positional.size() < rootCount + 1) return std::nullopt;
+    if (!settings.cacheFile) settings.root = positional.front();
+    settings.queries.assign(positional.begin() + static_cast<std::ptrdiff_t>(rootCount), positional.end());
     return settings;
 }
 
-// A plain recursive walk: enough to measure the search, without the indexer's skipping rules.
-IndexSnapshot indexTree(const std::string& root) {
-    namespace fs = std::filesystem;
-    SnapshotData data{.names = NameStorage()};
-    std::vector<std::string> folders{root};
-    std::error_code error;
-    while (!folders.empty()) {
-        const std::string folder = std::move(folders.back());
-        folders.pop_back();
-        const int32_t parentID = data.appendParentPath(folder);
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            const std::string path = it->path().string();
-            const std::string name = it->path().filename().string();
-            struct statx st {};
-            if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
-                continue;
-            const bool isDirectory = S_ISDIR(st.stx_mode);
-            const int64_t modified = st.stx_mtime.tv_sec;
-            const int64_t created = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : modified;
-            FileEntry entry = data.makeEntry(name, parentID, static_cast<int64_t>(st.stx_size), created,
-                                             modified, isDirectory, isHiddenEntry(name, folder));
-            entry.id = static_cast<int32_t>(data.entries.size());
-            data.entries.push_back(entry);
-            if (isDirectory) {
-                ++data.totalFoldersCount;
-                folders.push_back(path);
-            } else {
-                ++data.totalFilesCount;
-                data.totalBytes += entry.size;
-            }
-        }
-        error.clear();
-    }
-    return IndexSnapshot(std::move(data));
+// The index the application would hold: the indexer's full scan of ROOT, or a cache file.
+std::optional<IndexSnapshot> loadIndex(const Settings& settings) {
+    if (settings.cacheFile) return readIndexCache(*settings.cacheFile);
+    const std::atomic<bool> notCancelled = false;
+    ParallelScan scan({settings.root}, false, platform::homeDirectory());
+    scan.run(notCancelled, [] {});
+    return scan.takeSnapshot();
 }
 
 int run(const std::vector<std::string>& args) {
@@ -159,7 +139,12 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     const auto indexStart = std::chrono::steady_clock::now();
-    const IndexSnapshot snapshot = indexTree(settings->root);
+    const std::optional<IndexSnapshot> index = loadIndex(*settings);
+    if (!index) {
+        std::fprintf(stderr, "cannot read the cache file %s\n", settings->cacheFile->c_str());
+        return 1;
+    }
+    const IndexSnapshot& snapshot = *index;
     const double indexSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - indexStart).count();
     std::printf("index: %zu entries in %.1f s\n", snapshot.entries().size(), indexSeconds);
