@@ -1,6 +1,7 @@
 #include "Search/ResultOrder.h"
 
 #include <unicode/coll.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <memory>
@@ -64,10 +65,16 @@ int64_t ResultOrder::numericKey(const FileEntry& entry) const {
 }
 
 RankedPosition ResultOrder::ranked(uint32_t position) const {
-    if (!numeric_) return RankedPosition{.position = position};
-    const FileEntry& entry = snapshot_.entries()[position];
-    const std::string_view name = entry.nameLower();
-    return RankedPosition{numericKey(entry), nameWord(name, 0), nameWord(name, 8), position};
+    RankedPosition item;
+    item.position = position;
+    if (numeric_) {
+        const FileEntry& entry = snapshot_.entries()[position];
+        const std::string_view name = entry.nameLower();
+        item.key = numericKey(entry);
+        item.nameHead = nameWord(name, 0);
+        item.nameNext = nameWord(name, 8);
+    }
+    return item;
 }
 
 // Equal keys of the numeric columns and of ext: lower-cased names ascending, then snapshot order.
@@ -97,6 +104,11 @@ bool ResultOrder::entryBefore(uint32_t x, uint32_t y) const {
 }
 
 bool ResultOrder::before(const RankedPosition& x, const RankedPosition& y) const {
+    if (column_ == SortColumn::name && collator_) {
+        // Sort keys compare as unsigned bytes exactly as the collator compares the names.
+        const int c = direction_ * compareKeys(x.collationKey, y.collationKey);
+        return c != 0 ? c < 0 : x.position < y.position;
+    }
     if (!numeric_) return entryBefore(x.position, y.position);
     if (x.key != y.key) return direction_ * compareKeys(x.key, y.key) < 0;
     if (x.nameHead != y.nameHead) return x.nameHead < y.nameHead;
@@ -104,7 +116,41 @@ bool ResultOrder::before(const RankedPosition& x, const RankedPosition& y) const
     return tieBefore(x.position, y.position);
 }
 
-void ResultOrder::keepFirst(std::vector<RankedPosition>& items, size_t limit) const {
+void ResultOrder::attachCollationKeys(std::vector<RankedPosition>& items, std::string& keyStorage) const {
+    std::vector<UChar> utf16;
+    std::vector<size_t> ends;
+    ends.reserve(items.size());
+    keyStorage.clear();
+    for (const RankedPosition& item : items) {
+        const std::string_view name = snapshot_.entries()[item.position].nameLower();
+        utf16.resize(name.size() + 1);
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, name.data(),
+                             static_cast<int32_t>(name.size()), 0xFFFD, nullptr, &status);
+        const size_t start = keyStorage.size();
+        int32_t keyLength = 0;
+        if (U_SUCCESS(status)) {
+            for (int32_t capacity = 64;; capacity = keyLength) {
+                keyStorage.resize(start + static_cast<size_t>(capacity));
+                keyLength = collator_->getSortKey(
+                    utf16.data(), length, reinterpret_cast<uint8_t*>(keyStorage.data() + start), capacity);
+                if (keyLength <= capacity) break;
+            }
+        }
+        keyStorage.resize(start + static_cast<size_t>(keyLength));
+        ends.push_back(keyStorage.size());
+    }
+    // The storage no longer moves: point the items at their keys.
+    size_t start = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].collationKey = std::string_view(keyStorage).substr(start, ends[i] - start);
+        start = ends[i];
+    }
+}
+
+void ResultOrder::keepFirst(std::vector<RankedPosition>& items, size_t limit, std::string& keyStorage) const {
+    if (column_ == SortColumn::name && collator_) attachCollationKeys(items, keyStorage);
     auto order = [this](const RankedPosition& x, const RankedPosition& y) { return before(x, y); };
     if (limit < items.size()) {
         std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(),

@@ -12,17 +12,21 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vistrel {
 
-// A result position with copies of what most comparisons of the numeric columns need, so that
-// they read no entry: the key and the first 16 bytes of the lower-cased name. Zero for the other
-// columns, which compare the entries themselves.
+// A result position with copies of what most comparisons need, so that they read no entry: for the
+// numeric columns the key and the first 16 bytes of the lower-cased name, for the name column the
+// name's collation key (in storage kept by whoever keeps the list). The path and ext columns
+// compare the entries themselves.
 struct RankedPosition {
     int64_t key = 0;
     uint64_t nameHead = 0;
     uint64_t nameNext = 0;
+    std::string_view collationKey;
     uint32_t position = 0;
 };
 
@@ -32,13 +36,15 @@ class ResultOrder {
     ResultOrder(const IndexSnapshot& snapshot, SortColumn column, bool ascending);
 
     RankedPosition ranked(uint32_t position) const;
-    // Puts distinct positions into this order and keeps at most the first `limit`.
-    void keepFirst(std::vector<RankedPosition>& items, size_t limit) const;
+    // Puts distinct positions into this order and keeps at most the first `limit`. Collation keys
+    // go into keyStorage, which must outlive every use of the items.
+    void keepFirst(std::vector<RankedPosition>& items, size_t limit, std::string& keyStorage) const;
     // The first `limit` positions of the union of disjoint lists that are each in this order.
     std::vector<uint32_t> mergeFirst(const std::vector<std::span<const RankedPosition>>& lists,
                                      size_t limit) const;
 
   private:
+    void attachCollationKeys(std::vector<RankedPosition>& items, std::string& keyStorage) const;
     bool before(const RankedPosition& x, const RankedPosition& y) const;
     bool entryBefore(uint32_t x, uint32_t y) const;
     bool tieBefore(uint32_t x, uint32_t y) const;

@@ -23,6 +23,7 @@ constexpr size_t maxChunks = 8;
 // One chunk's part of the answer; written only by the thread that matches the chunk.
 struct ChunkResult {
     std::vector<RankedPosition> leaders; // the chunk's first matches in result order, up to the cap
+    std::string collationKeys;           // what the leaders' collation keys point into
     int64_t matchedCount = 0;
     int64_t matchedBytes = 0;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
@@ -67,7 +68,7 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     }
     slot.matchedCount = static_cast<int64_t>(leaders.size());
     // Ordering here, in parallel, leaves only a merge of the chunks' leaders to the caller.
-    order.keepFirst(leaders, cap(options));
+    order.keepFirst(leaders, cap(options), slot.collationKeys);
 }
 
 SearchResultItem resultItem(const FileEntry& entry, const IndexSnapshot& snapshot) {

@@ -107,21 +107,26 @@ TEST(SearchEngine, CappedListIsTheHeadOfTheStableSortAcrossChunks) {
     }
     const IndexSnapshot snapshot = builder.build();
 
-    for (bool ascending : {false, true}) {
-        SCOPED_TRACE(ascending ? "ascending" : "descending");
-        std::vector<Row> expected = rows;
-        std::stable_sort(expected.begin(), expected.end(), [&](const Row& x, const Row& y) {
-            if (x.size != y.size) return ascending ? x.size < y.size : x.size > y.size;
-            return x.nameLower < y.nameLower;
-        });
-        SearchOptions options;
-        options.sortColumn = SortColumn::size;
-        options.sortAscending = ascending;
-        options.maxResults = 300;
-        const auto result = run(snapshot, options);
-        ASSERT_EQ(result.items.size(), 300u);
-        for (size_t k = 0; k < 300; ++k)
-            ASSERT_EQ(result.items[k].id, expected[k].id) << k;
+    // By size (ties: names ascending) and by name (these names collate in byte order).
+    for (SortColumn column : {SortColumn::size, SortColumn::name}) {
+        for (bool ascending : {false, true}) {
+            SCOPED_TRACE(std::string(rawValue(column)) + (ascending ? " ascending" : " descending"));
+            std::vector<Row> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [&](const Row& x, const Row& y) {
+                if (column == SortColumn::name)
+                    return ascending ? x.nameLower < y.nameLower : x.nameLower > y.nameLower;
+                if (x.size != y.size) return ascending ? x.size < y.size : x.size > y.size;
+                return x.nameLower < y.nameLower;
+            });
+            SearchOptions options;
+            options.sortColumn = column;
+            options.sortAscending = ascending;
+            options.maxResults = 300;
+            const auto result = run(snapshot, options);
+            ASSERT_EQ(result.items.size(), 300u);
+            for (size_t k = 0; k < 300; ++k)
+                ASSERT_EQ(result.items[k].id, expected[k].id) << k;
+        }
     }
 }
 
