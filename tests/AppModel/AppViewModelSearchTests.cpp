@@ -94,22 +94,24 @@ class AppViewModelSearchTests : public QObject {
     void contentHitIsAppendedAfterTheNameResults() {
         textIndex_->emplace("zebras", (home_->path() + "/Documents/notes.md").toStdString());
         textIndex_->emplace("photo", (home_->path() + "/Pictures/photo.jpg").toStdString());
-        QSignalSpy published(&model(), &AppViewModel::lastSearchMsChanged);
-        model().setSearchText("photo");
-        QTRY_COMPARE(published.count(), 1);
-        QCOMPARE(names(model().results()), QStringList{"photo.jpg"});
-        QVERIFY(model().isSearchingContents());
-        QTRY_VERIFY(!model().isSearchingContents());
-        QCOMPARE(model().results().size(), size_t(1)); // a hit that is listed already is not appended
+        // Every listed state and every value of the content flag, in order.
+        QList<QStringList> lists;
+        QList<bool> searching;
+        connect(&model(), &AppViewModel::resultsChanged, this,
+                [&] { lists.append(names(model().results())); });
+        connect(&model(), &AppViewModel::isSearchingContentsChanged, this,
+                [&] { searching.append(model().isSearchingContents()); });
 
-        published.clear();
+        model().setSearchText("photo");
+        QTRY_COMPARE(searching, (QList<bool>{true, false}));
+        QCOMPARE(lists, QList<QStringList>{{"photo.jpg"}}); // a hit that is listed already is not appended
+
+        lists.clear();
+        searching.clear();
         model().setSearchText("zebras");
-        QTRY_COMPARE(published.count(), 1);
-        QVERIFY(model().isSearchingContents());
-        QVERIFY(model().results().empty());
-        QTRY_COMPARE(names(model().results()), QStringList{"notes.md"});
+        QTRY_COMPARE(searching, (QList<bool>{true, false}));
+        QCOMPARE(lists, (QList<QStringList>{{}, {"notes.md"}}));
         QVERIFY(model().results().front().matchedInContent);
-        QVERIFY(!model().isSearchingContents());
         QCOMPARE(model().totalMatchedCount(), int64_t(1));
         QCOMPARE(model().totalMatchedBytes(), int64_t(QByteArray("meeting notes about zebras").size()));
         QCOMPARE(model().bucketCounts().at(DateDivisionBucket::all), int64_t(1));
