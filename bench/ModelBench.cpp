@@ -66,6 +66,7 @@ class TimedApplication : public QCoreApplication {
 
 struct Figures {
     std::vector<double> latencies;
+    std::vector<double> engineMs; // the name search alone, as the model reports it
     Busy longestBusy;
 };
 
@@ -85,6 +86,7 @@ void typeQuery(TimedApplication& app, vistrel::AppViewModel& model, const QStrin
         figures.longestBusy.keepLonger(Busy::measure([&] { model.setSearchText(query.left(length)); }));
         published.exec();
         figures.latencies.push_back(millisecondsSince(start));
+        figures.engineMs.push_back(model.lastSearchMs());
         figures.longestBusy.keepLonger(app.longestEvent);
         QObject::disconnect(connection);
     }
@@ -113,7 +115,7 @@ int run(const std::vector<std::string>& args) {
         std::make_unique<vistrel::LinuxDesktopServices>(), nullptr, {}, {"en"}});
     const auto scanStart = Clock::now();
     QEventLoop scanned;
-    QObject::connect(&model, &vistrel::AppViewModel::isIndexingChanged, &scanned, [&] {
+    QObject::connect(&model, &vistrel::AppViewModel::lastScanSecondsChanged, &scanned, [&] {
         if (!model.isIndexing() && model.lastScanSeconds() > 0) scanned.quit();
     });
     scanned.exec();
@@ -127,13 +129,13 @@ int run(const std::vector<std::string>& args) {
         for (size_t i = 1; i < args.size(); ++i) {
             Figures figures;
             typeQuery(app, model, QString::fromStdString(args[i]), figures);
-            std::printf(
-                "  %-16s keystrokes %zu  published median %.2f ms, worst %.2f ms  main thread busy max "
-                "%.3f ms processor, %.3f ms wall  (%lld matches)\n",
-                args[i].c_str(), figures.latencies.size(), median(figures.latencies),
-                *std::max_element(figures.latencies.begin(), figures.latencies.end()),
-                figures.longestBusy.cpuMs, figures.longestBusy.wallMs,
-                static_cast<long long>(model.totalMatchedCount()));
+            std::printf("  %-16s keystrokes %zu  published median %.2f ms, worst %.2f ms (search alone "
+                        "median %.2f ms)"
+                        "  main thread busy max %.3f ms processor, %.3f ms wall  (%lld matches)\n",
+                        args[i].c_str(), figures.latencies.size(), median(figures.latencies),
+                        *std::max_element(figures.latencies.begin(), figures.latencies.end()),
+                        median(figures.engineMs), figures.longestBusy.cpuMs, figures.longestBusy.wallMs,
+                        static_cast<long long>(model.totalMatchedCount()));
             model.setSearchText({});
         }
     }
