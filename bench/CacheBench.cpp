@@ -32,9 +32,11 @@ int run(const std::vector<std::string>& args) {
     const IndexSnapshot snapshot = scan.takeSnapshot();
 
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("vistrel-bench-" + std::to_string(getpid()) + ".cache")).string();
+        (std::filesystem::temp_directory_path() / ("vistrel-bench-" + std::to_string(getpid()) + ".cache"))
+            .string();
     double bestWrite = 1e9, bestLoad = 1e9;
     size_t loadedEntries = 0;
+    size_t loadedResident = 0;
     for (int i = 0; i < rounds; ++i) {
         auto start = std::chrono::steady_clock::now();
         if (!writeIndexCache(snapshot, path)) {
@@ -47,6 +49,7 @@ int run(const std::vector<std::string>& args) {
         const auto loaded = readIndexCache(path);
         bestLoad = std::min(bestLoad, secondsSince(start));
         loadedEntries = loaded ? loaded->entries().size() : 0;
+        loadedResident = loaded ? loaded->residentBytes() : 0;
     }
     struct stat facts {};
     stat(path.c_str(), &facts);
@@ -57,6 +60,9 @@ int run(const std::vector<std::string>& args) {
     std::printf("file size          %lld bytes (%.1f per entry)\n", static_cast<long long>(facts.st_size),
                 double(facts.st_size) / double(snapshot.entries().size()));
     std::printf("load seconds       %.3f (read, check, lower-case, build; best of %d)\n", bestLoad, rounds);
+    std::printf("resident bytes     %.1f per entry loaded (%.1f scanned)\n",
+                double(loadedResident) / double(loadedEntries),
+                double(snapshot.residentBytes()) / double(snapshot.entries().size()));
     return loadedEntries == snapshot.entries().size() ? 0 : 1;
 }
 

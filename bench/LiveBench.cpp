@@ -24,7 +24,8 @@ constexpr const char* prefix = "vistrel-live-bench-";
 
 size_t countBenchFiles(const IndexSnapshot& snapshot) {
     size_t count = 0;
-    for (const auto& entry : snapshot.entries()) count += entry.name().starts_with(prefix);
+    for (const auto& entry : snapshot.entries())
+        count += entry.name().starts_with(prefix);
     return count;
 }
 
@@ -52,13 +53,14 @@ int run(const std::vector<std::string>& args) {
         std::unique_lock lock(mutex);
         published.wait(lock, [&] { return scanned; });
     }
-    // The monitor sets its watches while the scan runs; give it time to finish.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The monitor sets its watches (one per folder) while the scan runs; give it time to finish.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
 
     const auto snapshot = indexer.currentSnapshot();
     std::vector<std::string> targets;
     const auto& paths = snapshot.parentPaths();
-    for (int i = 0; i < folders; ++i) targets.push_back(paths[paths.size() * size_t(i) / folders]);
+    for (int i = 0; i < folders; ++i)
+        targets.push_back(paths[paths.size() * size_t(i) / folders]);
 
     std::vector<std::string> created;
     {
@@ -72,15 +74,18 @@ int run(const std::vector<std::string>& args) {
     }
     const auto createdAt = std::chrono::steady_clock::now();
     bool complete = false;
+    int burstBatches = 0;
     {
         std::unique_lock lock(mutex);
         complete = published.wait_for(lock, std::chrono::seconds(30), [&] { return benchFiles >= burst; });
+        burstBatches = batches;
     }
     // The indexer's own share: the same batch applied again, directly.
     const auto applyStart = std::chrono::steady_clock::now();
     indexer.handleFileSystemEvents(created);
     const auto appliedAt = std::chrono::steady_clock::now();
-    for (const auto& path : created) ::unlink(path.c_str());
+    for (const auto& path : created)
+        ::unlink(path.c_str());
     if (!complete) {
         std::printf("the burst was not complete after 30 s (%zu of %d seen)\n", benchFiles, burst);
         return 1;
@@ -90,7 +95,7 @@ int run(const std::vector<std::string>& args) {
     std::printf("burst              %d files in %d folders, created in %.3f s\n", burst, folders,
                 Seconds(createdAt - start).count());
     std::printf("published after    %.3f s from the burst's start (%d live batches)\n",
-                Seconds(completeAt - start).count(), batches);
+                Seconds(completeAt - start).count(), burstBatches);
     std::printf("batch of %d paths  applied in %.3f s (copy, examine, publish)\n", burst,
                 Seconds(appliedAt - applyStart).count());
     return 0;

@@ -19,7 +19,7 @@ namespace vistrel::bench {
 
 namespace {
 
-constexpr int rounds = 5;
+constexpr int rounds = 7;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -55,7 +55,8 @@ size_t bareWalk(const std::string& root, const std::string& home) {
             bool wake = !subfolders.empty();
             {
                 std::lock_guard lock(mutex);
-                for (auto& s : subfolders) stack.push_back(std::move(s));
+                for (auto& s : subfolders)
+                    stack.push_back(std::move(s));
                 --active;
                 wake = wake || (active == 0 && stack.empty());
             }
@@ -66,8 +67,10 @@ size_t bareWalk(const std::string& root, const std::string& home) {
         changed.notify_all();
     };
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < ParallelScan::workerCount(); ++i) threads.emplace_back(worker);
-    for (auto& t : threads) t.join();
+    for (unsigned i = 0; i < ParallelScan::workerCount(); ++i)
+        threads.emplace_back(worker);
+    for (auto& t : threads)
+        t.join();
     return entries;
 }
 
@@ -79,18 +82,24 @@ int run(const std::vector<std::string>& args) {
 
     bareWalk(root, home); // warms the caches
     double bestBare = 1e9, bestScan = 1e9;
+    std::vector<double> ratios; // per round, so that a change of machine load between rounds cancels out
     size_t bareEntries = 0;
     IndexSnapshot snapshot;
     for (int i = 0; i < rounds; ++i) {
+        snapshot = IndexSnapshot(); // the previous round's index is released outside the timings
         auto start = std::chrono::steady_clock::now();
         bareEntries = bareWalk(root, home);
-        bestBare = std::min(bestBare, secondsSince(start));
+
+        const double bare = secondsSince(start);
+        bestBare = std::min(bestBare, bare);
 
         start = std::chrono::steady_clock::now();
         ParallelScan scan({root}, false, home);
         scan.run(notCancelled, [] {});
         snapshot = scan.takeSnapshot();
-        bestScan = std::min(bestScan, secondsSince(start));
+        const double scanned = secondsSince(start);
+        bestScan = std::min(bestScan, scanned);
+        ratios.push_back(scanned / bare);
     }
 
     size_t nameBytes = 0;
@@ -105,7 +114,9 @@ int run(const std::vector<std::string>& args) {
     std::printf("scan seconds       %.3f (best of %d)\n", bestScan, rounds);
     std::printf("entries/s          %.0f\n", count / bestScan);
     std::printf("bare walk seconds  %.3f\n", bestBare);
-    std::printf("scan / bare walk   %.2f\n", bestScan / bestBare);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("scan / bare walk   %.2f (best against best), %.2f (median of the rounds)\n", bestScan / bestBare,
+                ratios[ratios.size() / 2]);
     std::printf("resident bytes     %.1f per entry (%zu total)\n", double(snapshot.residentBytes()) / count,
                 snapshot.residentBytes());
     std::printf("  of which names   %.1f per entry stored (name + differing lower-case form)\n",

@@ -5,7 +5,8 @@ usage: make-tree.py TARGET [ENTRIES] [FOLDERS]
 
 Creates ENTRIES (default 1,000,000) files and folders below TARGET, about FOLDERS (default 45,000)
 of them folders, each folder holding 5 to 40 children, with mixed names and extensions (some
-hidden, some non-ASCII). The same arguments always give the same tree. Files are empty.
+hidden, some non-ASCII). The same arguments always give the same tree. Files are sparse: they
+have sizes but take no disk space.
 """
 import os
 import random
@@ -68,7 +69,9 @@ def main():
         files = max(rng.randint(5, 40) - subfolders[index], 0)
         for _ in range(min(files, entries_goal - entries)):
             serial += 1
-            os.close(os.open(os.path.join(folder, file_name(rng, serial)), os.O_CREAT | os.O_WRONLY, 0o644))
+            fd = os.open(os.path.join(folder, file_name(rng, serial)), os.O_CREAT | os.O_WRONLY, 0o644)
+            os.ftruncate(fd, int(rng.lognormvariate(9, 2.5)))  # sparse: a size, but no disk space
+            os.close(fd)
             entries += 1
     folders = len(paths) - 1
     print(f"{entries} entries, {folders} folders below {target}")

@@ -55,7 +55,8 @@ void FSEventsMonitor::start(const std::vector<std::string>& paths) {
 }
 
 void FSEventsMonitor::run(std::vector<std::string> roots) {
-    for (const auto& root : roots) watchTree(root, true, false);
+    for (const auto& root : roots)
+        watchTree(root, true, false);
     batch_.clear(); // nothing of the initial walk is a change
 
     using Clock = std::chrono::steady_clock;
@@ -101,8 +102,8 @@ void FSEventsMonitor::readEvents() {
             }
             const auto folder = watchedFolders_.find(event->wd);
             if (folder == watchedFolders_.end()) continue; // overflow, or a folder unwatched meanwhile
-            const std::string path = event->len ? joinPath(folder->second, std::string_view(event->name))
-                                                : folder->second;
+            const std::string path =
+                event->len ? joinPath(folder->second, std::string_view(event->name)) : folder->second;
             batch_.insert(path);
             if (!(event->mask & IN_ISDIR)) continue;
             if (event->mask & IN_MOVED_FROM) unwatchTree(path);

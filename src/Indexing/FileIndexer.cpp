@@ -32,7 +32,9 @@ FileIndexer::~FileIndexer() {
     // at once, and cache writes already asked for still finish.
 }
 
-void FileIndexer::setOnSnapshotUpdated(SnapshotCallback callback) { onSnapshotUpdated_ = std::move(callback); }
+void FileIndexer::setOnSnapshotUpdated(SnapshotCallback callback) {
+    onSnapshotUpdated_ = std::move(callback);
+}
 
 void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan) {
     {
@@ -88,7 +90,7 @@ bool FileIndexer::includeSystemLibraryAndNodeModules() const {
 void FileIndexer::startFSEvents(const std::vector<std::string>& roots) {
     const bool includeDeep = includeSystemLibraryAndNodeModules();
     auto watchFolder = [includeDeep, home = platform::homeDirectory()](std::string_view name,
-                                                                        std::string_view parent) {
+                                                                       std::string_view parent) {
         return !isSkippedName(name) && !shouldSkipDirectory(name, parent, includeDeep, home);
     };
     auto handler = [this](const std::vector<std::string>& paths) {
@@ -158,7 +160,7 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
                 parentPathToID_.erase(working.parentPaths[i]);
             return;
         }
-        working.indexedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        working.indexedAt = currentTimeSeconds();
         replaced = std::exchange(snapshot_, IndexSnapshot(std::move(working)));
         updated = snapshot_;
         const auto now = std::chrono::steady_clock::now();

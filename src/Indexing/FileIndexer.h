@@ -25,7 +25,8 @@ public:
     // Called with the snapshot just made current, whether a first scan is still filling it, and
     // the seconds since that scan began (0.05 for a cached snapshot, 0 for a live update). Runs
     // on the indexer's threads (or the caller of start), never under the indexer's lock.
-    using SnapshotCallback = std::function<void(const IndexSnapshot& snapshot, bool isIndexing, double seconds)>;
+    using SnapshotCallback =
+        std::function<void(const IndexSnapshot& snapshot, bool isIndexing, double seconds)>;
 
     static constexpr std::chrono::seconds rescanInterval{300};
     static constexpr std::chrono::seconds liveCacheSaveInterval{20};

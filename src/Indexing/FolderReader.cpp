@@ -25,7 +25,8 @@ FolderReader::FolderReader() : buffer_(new char[bufferSize]) {}
 bool FolderReader::forEachDirent(
     const std::string& path, bool followLink,
     const std::function<void(int folder, std::string_view name, unsigned char type)>& visit) {
-    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    const int folder =
+        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (folder < 0) return false;
     while (true) {
         const ssize_t count = ::getdents64(folder, buffer_.get(), bufferSize);
@@ -45,7 +46,8 @@ bool FolderReader::read(const std::string& path, bool followLink,
     return forEachDirent(path, followLink, [&](int folder, std::string_view name, unsigned char) {
         struct statx attributes;
         constexpr unsigned mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-        if (::statx(folder, name.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &attributes) != 0) return;
+        if (::statx(folder, name.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &attributes) != 0)
+            return;
         FolderChild child;
         child.name = name;
         child.isDirectory = S_ISDIR(attributes.stx_mode);

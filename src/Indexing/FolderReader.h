@@ -13,8 +13,8 @@ namespace vistrel {
 struct FolderChild {
     std::string_view name; // valid only during the visit
     bool isDirectory = false;
-    int64_t size = 0;       // bytes of data (of the link itself for a symbolic link)
-    int64_t birthTime = 0;  // seconds since 1970; 0 when the file system reports none
+    int64_t size = 0;      // bytes of data (of the link itself for a symbolic link)
+    int64_t birthTime = 0; // seconds since 1970; 0 when the file system reports none
     int64_t modifiedTime = 0;
 };
 
@@ -33,8 +33,9 @@ public:
                    const std::function<void(std::string_view name, bool isDirectory)>& visit);
 
 private:
-    bool forEachDirent(const std::string& path, bool followLink,
-                       const std::function<void(int folder, std::string_view name, unsigned char type)>& visit);
+    bool
+    forEachDirent(const std::string& path, bool followLink,
+                  const std::function<void(int folder, std::string_view name, unsigned char type)>& visit);
 
     std::unique_ptr<char[]> buffer_;
 };

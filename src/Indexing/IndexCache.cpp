@@ -1,6 +1,10 @@
 #include "Indexing/IndexCache.h"
 
+#include "Indexing/MemoryAdvice.h"
+#include "Models/TextFolding.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +71,8 @@ bool writeAll(int file, const std::vector<uint8_t>& bytes) {
 
 // Decodes the entry records in [begin, end) starting at byte `offset` into `entries`.
 bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, size_t end,
-                   const std::vector<char>& parentHidden, std::vector<FileEntry>& entries, NameStorage& names) {
+                   const std::vector<char>& parentHidden, std::vector<FileEntry>& entries,
+                   NameStorage& names) {
     const auto parentCount = static_cast<int64_t>(parentHidden.size());
     for (size_t index = begin; index < end; ++index) {
         const auto name = takeText(bytes, offset);
@@ -112,7 +117,8 @@ std::optional<std::vector<uint8_t>> encodeIndexCache(const IndexSnapshot& snapsh
     put<uint32_t>(out, 0);
     put<int64_t>(out, snapshot.totalBytes());
     put<int64_t>(out, static_cast<int64_t>(snapshot.indexedAt()));
-    for (const auto& path : paths) putText(out, path);
+    for (const auto& path : paths)
+        putText(out, path);
     for (const auto& entry : entries) {
         putText(out, entry.name());
         put<int32_t>(out, entry.parentID);
@@ -142,15 +148,17 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
 
     size_t offset = headerSize;
     data.parentPaths.reserve(size_t(pathCount));
-    data.parentPathsLower.reserve(size_t(pathCount));
-    std::vector<char> parentHidden;
-    parentHidden.reserve(size_t(pathCount));
     for (int32_t i = 0; i < pathCount; ++i) {
         const auto path = takeText(bytes, offset);
         if (!path) return std::nullopt;
-        parentHidden.push_back(path->find("/.") != std::string_view::npos);
-        data.appendParentPath(std::string(*path));
+        data.parentPaths.emplace_back(*path);
     }
+    std::vector<char> parentHidden(static_cast<size_t>(pathCount));
+    data.parentPathsLower.resize(size_t(pathCount));
+    tbb::parallel_for(size_t(0), size_t(pathCount), [&](size_t i) {
+        parentHidden[i] = data.parentPaths[i].find("/.") != std::string::npos;
+        data.parentPathsLower[i] = lowerCased(data.parentPaths[i]);
+    });
     if (size_t(entryCount) > (bytes.size() - offset) / (2 + fixedEntryBytes)) return std::nullopt;
 
     // One quick pass finds where each task's records begin; the tasks then decode in parallel.
@@ -161,8 +169,9 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
         offset += fixedEntryBytes;
     }
 
+    reallocateOnHugePages(data.entries, size_t(entryCount));
     data.entries.resize(size_t(entryCount));
-    std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(256 * 1024));
+    std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(64 * 1024));
     std::atomic<bool> valid = true;
     tbb::parallel_for(size_t(0), taskOffsets.size(), [&](size_t task) {
         const size_t begin = task * recordsPerTask;
@@ -171,7 +180,8 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
             valid = false;
     });
     if (!valid) return std::nullopt;
-    for (const auto& names : taskNames) data.names.adopt(names);
+    for (const auto& names : taskNames)
+        data.names.adopt(names);
     return IndexSnapshot(std::move(data));
 }
 
@@ -191,22 +201,19 @@ bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
 std::optional<IndexSnapshot> readIndexCache(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
-    std::vector<uint8_t> bytes;
     struct stat attributes;
-    bool readable = ::fstat(file, &attributes) == 0 && S_ISREG(attributes.st_mode);
-    if (readable) {
-        bytes.resize(size_t(attributes.st_size));
-        size_t done = 0;
-        while (readable && done < bytes.size()) {
-            const ssize_t n = ::read(file, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            readable = n > 0;
-            if (readable) done += size_t(n);
-        }
-    }
+    const bool regular =
+        ::fstat(file, &attributes) == 0 && S_ISREG(attributes.st_mode) && attributes.st_size > 0;
+    // Mapped rather than read: the bytes are only looked at once, and names are copied out.
+    void* mapped =
+        regular ? ::mmap(nullptr, size_t(attributes.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0)
+                : MAP_FAILED;
     ::close(file);
-    if (!readable) return std::nullopt;
-    return decodeIndexCache(bytes);
+    if (mapped == MAP_FAILED) return std::nullopt;
+    auto snapshot =
+        decodeIndexCache(std::span(static_cast<const uint8_t*>(mapped), size_t(attributes.st_size)));
+    ::munmap(mapped, size_t(attributes.st_size));
+    return snapshot;
 }
 
 } // namespace vistrel

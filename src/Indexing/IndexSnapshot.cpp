@@ -1,5 +1,6 @@
 #include "Indexing/IndexSnapshot.h"
 
+#include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 
 #include <chrono>
@@ -8,15 +9,10 @@ namespace vistrel {
 
 namespace {
 
-double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 const std::shared_ptr<const SnapshotData>& emptyData() {
     static const auto data = [] {
         auto d = std::make_shared<SnapshotData>();
-        d->indexedAt = nowSeconds();
+        d->indexedAt = currentTimeSeconds();
         return std::shared_ptr<const SnapshotData>(std::move(d));
     }();
     return data;
@@ -26,28 +22,37 @@ uint16_t clampLength(size_t length) { return static_cast<uint16_t>(length > 0xFF
 
 } // namespace
 
+double currentTimeSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
     thread_local std::string lower;
-    thread_local std::string ext;
     const std::string_view storedName = names.store(name.substr(0, 0xFFFF));
     entry.namePtr = storedName.data() ? storedName.data() : "";
     entry.nameLen = clampLength(storedName.size());
 
     lower.clear();
     appendLowerCased(storedName, lower);
-    const std::string_view storedLower = lower == storedName ? storedName : names.store(lower.substr(0, 0xFFFF));
+    if (lower.size() > 0xFFFF) lower.resize(0xFFFF);
+
+    // ASCII names lower-case byte by byte, so their extension is the tail of the lower-cased name.
+    const std::string ext = isAscii(storedName) ? extractExtension(lower, entry.isDirectory)
+                                                : extractExtension(storedName, entry.isDirectory);
+    const bool extIsTail = std::string_view(lower).ends_with(ext);
+    std::string_view storedLower;
+    if (!extIsTail) {
+        const size_t lowerSize = lower.size();
+        lower += ext.substr(0, 0xFFFF);
+        storedLower = names.store(lower).substr(0, lowerSize);
+    } else {
+        storedLower = lower == storedName ? storedName : names.store(lower);
+    }
     entry.nameLowerPtr = storedLower.data() ? storedLower.data() : "";
     entry.nameLowerLen = clampLength(storedLower.size());
-
-    ext = extractExtension(storedName, entry.isDirectory);
-    const std::string_view lowerView = entry.nameLower();
-    std::string_view storedExt;
-    if (!ext.empty()) {
-        storedExt = lowerView.ends_with(ext) ? lowerView.substr(lowerView.size() - ext.size())
-                                             : names.store(ext.substr(0, 0xFFFF));
-    }
-    entry.extPtr = storedExt.data() ? storedExt.data() : "";
-    entry.extLen = clampLength(storedExt.size());
+    entry.extLen = clampLength(std::min<size_t>(ext.size(), 0xFFFF));
+    entry.extFollowsLowerName = !extIsTail;
     entry.category = fileCategoryFrom(entry.ext(), entry.isDirectory);
 }
 
@@ -87,8 +92,8 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
                       .totalFoldersCount = data_->totalFoldersCount,
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
-                      .names = NameStorage(16 * 1024)};
-    copy.entries.reserve(data_->entries.size() + spareEntries);
+                      .names = NameStorage(2 * 1024)}; // live batches add a few names each
+    reallocateOnHugePages(copy.entries, data_->entries.size() + spareEntries);
     copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;
@@ -127,7 +132,7 @@ SnapshotBuilder& SnapshotBuilder::indexedAt(double seconds) {
 }
 
 IndexSnapshot SnapshotBuilder::build() {
-    if (data_.indexedAt == 0) data_.indexedAt = nowSeconds();
+    if (data_.indexedAt == 0) data_.indexedAt = currentTimeSeconds();
     return IndexSnapshot(std::move(data_));
 }
 

@@ -15,6 +15,9 @@
 
 namespace vistrel {
 
+// Now, in the unit of `indexedAt`: seconds since 1970.
+double currentTimeSeconds();
+
 // The mutable form of a snapshot, used while one is being built or changed.
 struct SnapshotData {
     std::vector<FileEntry> entries{};

@@ -72,8 +72,9 @@ bool ignoresChange(std::string_view name, std::string_view parent, bool includeD
     if (parent.find("/.git") != std::string_view::npos || parent.find("/.tmp") != std::string_view::npos)
         return true;
     const std::string library = std::string(homeDirectory) + "/Library";
-    const bool inLibrary = parent == library || (parent.starts_with(library) && parent.size() > library.size() &&
-                                                 parent[library.size()] == '/');
+    const bool inLibrary =
+        parent == library ||
+        (parent.starts_with(library) && parent.size() > library.size() && parent[library.size()] == '/');
     return inLibrary && !parent.starts_with(library + "/CloudStorage");
 }
 
@@ -88,7 +89,8 @@ std::vector<std::string> pathsToExamine(const std::vector<std::string>& paths, b
         if (normalized.size() > 1 && normalized.ends_with('/')) normalized.remove_suffix(1);
         if (!seen.insert(normalized).second) continue;
         const SplitPath split = splitPath(normalized);
-        if (!ignoresChange(split.name, split.parent, includeDeep, homeDirectory)) result.emplace_back(normalized);
+        if (!ignoresChange(split.name, split.parent, includeDeep, homeDirectory))
+            result.emplace_back(normalized);
     }
     return result;
 }
@@ -111,7 +113,8 @@ bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data
     // One pass over the entries finds the largest id and the first entry of each touched folder
     // and name, so that each path is then looked up in constant time.
     std::vector<char> touched(data.parentPaths.size(), 0);
-    for (const auto& change : changes) touched[size_t(change.parentID)] = 1;
+    for (const auto& change : changes)
+        touched[size_t(change.parentID)] = 1;
     std::unordered_map<EntryKey, size_t, EntryKeyHash> positions;
     int64_t largestID = -1;
     for (size_t i = 0; i < data.entries.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "Indexing/ParallelScan.h"
 
+#include "Indexing/MemoryAdvice.h"
 #include "Indexing/ScanRules.h"
 #include "Models/TextFolding.h"
 
@@ -15,13 +16,8 @@ namespace vistrel {
 namespace {
 
 constexpr size_t handOverThreshold = 1500;
-constexpr size_t workerNameChunk = 256 * 1024;
+constexpr size_t workerNameChunk = 64 * 1024; // small, so that the last, partly filled chunks waste little
 constexpr auto drainInterval = std::chrono::milliseconds(80);
-
-double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -35,8 +31,9 @@ unsigned ParallelScan::workerCount() {
 ParallelScan::ParallelScan(const std::vector<std::string>& roots, bool includeDeep, std::string homeDirectory)
     : includeDeep_(includeDeep), homeDirectory_(std::move(homeDirectory)) {
     // Taken from the end: the first root is read first.
-    for (auto root = roots.rbegin(); root != roots.rend(); ++root) stack_.push_back({*root, true});
-    data_.entries.reserve(250'000);
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        stack_.push_back({*root, true});
+    reallocateOnHugePages(data_.entries, 250'000);
     data_.parentPaths.reserve(32'000);
     data_.parentPathsLower.reserve(32'000);
     lookup_.reserve(32'000);
@@ -47,7 +44,8 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
     workersLeft_ = count;
     std::vector<std::thread> workers;
     workers.reserve(count);
-    for (unsigned i = 0; i < count; ++i) workers.emplace_back([this, &cancelled] { runWorker(cancelled); });
+    for (unsigned i = 0; i < count; ++i)
+        workers.emplace_back([this, &cancelled] { runWorker(cancelled); });
 
     std::unique_lock lock(bufferMutex_);
     while (true) {
@@ -56,14 +54,16 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
             std::vector<ReadBatch> taken;
             taken.swap(buffer_);
             lock.unlock();
-            for (auto& batch : taken) addBatch(batch);
+            for (auto& batch : taken)
+                addBatch(batch);
             afterBatch();
             lock.lock();
         }
         if (ended) break;
     }
     lock.unlock();
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers)
+        worker.join();
 }
 
 void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
@@ -86,7 +86,8 @@ void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
         bool wakeOthers = !subfolders.empty() || cancelled;
         {
             std::lock_guard lock(stackMutex_);
-            for (auto& subfolder : subfolders) stack_.push_back(std::move(subfolder));
+            for (auto& subfolder : subfolders)
+                stack_.push_back(std::move(subfolder));
             --active_;
             wakeOthers = wakeOthers || (active_ == 0 && stack_.empty());
         }
@@ -103,8 +104,8 @@ void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
     workersEnded_.notify_one();
 }
 
-void ParallelScan::readFolder(FolderReader& reader, PendingFolder& folder, ReadBatch& batch, NameStorage& names,
-                              std::vector<PendingFolder>& subfolders) const {
+void ParallelScan::readFolder(FolderReader& reader, PendingFolder& folder, ReadBatch& batch,
+                              NameStorage& names, std::vector<PendingFolder>& subfolders) const {
     const auto folderIndex = static_cast<int32_t>(batch.folders.size());
     const bool insideHiddenFolder = folder.path.find("/.") != std::string::npos;
     const size_t firstEntry = batch.entries.size();
@@ -141,6 +142,9 @@ void ParallelScan::handOver(ReadBatch& batch, NameStorage& names) {
 
 void ParallelScan::addBatch(ReadBatch& batch) {
     data_.names.adopt(batch.names);
+    if (data_.entries.capacity() - data_.entries.size() < batch.entries.size())
+        reallocateOnHugePages(data_.entries, std::max(data_.entries.capacity() * 2,
+                                                      data_.entries.size() + batch.entries.size()));
     folderIDs_.clear();
     for (size_t i = 0; i < batch.folders.size(); ++i)
         folderIDs_.push_back(getParentID(batch.folders[i], lookup_, data_, &batch.foldersLower[i]));
@@ -160,21 +164,24 @@ void ParallelScan::addBatch(ReadBatch& batch) {
 }
 
 IndexSnapshot ParallelScan::snapshot() const {
-    SnapshotData partial{.entries = data_.entries,
+    SnapshotData partial{.entries = {},
                          .parentPaths = data_.parentPaths,
                          .parentPathsLower = data_.parentPathsLower,
                          .totalFilesCount = data_.totalFilesCount,
                          .totalFoldersCount = data_.totalFoldersCount,
                          .totalBytes = data_.totalBytes,
-                         .indexedAt = nowSeconds(),
+                         .indexedAt = currentTimeSeconds(),
                          .names = NameStorage()};
+    reallocateOnHugePages(partial.entries, data_.entries.size());
+    partial.entries.assign(data_.entries.begin(), data_.entries.end());
     partial.names.adopt(data_.names);
     return IndexSnapshot(std::move(partial));
 }
 
 IndexSnapshot ParallelScan::takeSnapshot() {
-    data_.entries.shrink_to_fit();
-    data_.indexedAt = nowSeconds();
+    if (data_.entries.capacity() != data_.entries.size())
+        reallocateOnHugePages(data_.entries, data_.entries.size());
+    data_.indexedAt = currentTimeSeconds();
     return IndexSnapshot(std::move(data_));
 }
 

@@ -10,9 +10,12 @@ namespace vistrel {
 namespace {
 
 constexpr std::array<std::string_view, 11> skippedDirNamesDefault = {
-    ".git",        ".Trash",        ".tmp",         "Caches",
-    "Logs",        "DerivedData",   "CoreSimulator", ".Spotlight-V100",
-    ".fseventsd",  ".DocumentRevisions-V100",        "__pycache__"};
+    ".git",          ".Trash",
+    ".tmp",          "Caches",
+    "Logs",          "DerivedData",
+    "CoreSimulator", ".Spotlight-V100",
+    ".fseventsd",    ".DocumentRevisions-V100",
+    "__pycache__"};
 
 constexpr std::array<std::string_view, 6> libraryPackageSuffixes = {
     ".photoslibrary", ".photoboothlibrary", ".musiclibrary", ".tvlibrary", ".theater", ".aplibrary"};
@@ -24,8 +27,9 @@ template <size_t N> bool contains(const std::array<std::string_view, N>& names, 
 } // namespace
 
 bool isSkippedName(std::string_view name) {
-    return name == "." || name == ".." || name == ".DS_Store" || name == ".localized" || name.ends_with("-wal") ||
-           name.ends_with("-shm") || name.ends_with("-journal") || name.ends_with(".tmp");
+    return name == "." || name == ".." || name == ".DS_Store" || name == ".localized" ||
+           name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal") ||
+           name.ends_with(".tmp");
 }
 
 bool shouldSkipDirectory(std::string_view name, std::string_view parentPath, bool includeDeep,

@@ -76,14 +76,15 @@ DateDivisionBucket bucketFor(int64_t timestamp, const DateThresholds& thresholds
 bool bucketMatches(DateDivisionBucket bucket, int64_t timestamp, const DateThresholds& thresholds);
 
 // One indexed file or folder. The strings live in the snapshot's name storage, so an entry is a
-// small fixed-size record that is only valid together with the snapshot that holds it.
+// small fixed-size record that is only valid together with the snapshot that holds it. The
+// extension is the tail of the lower-cased name; in the rare case where lower-casing the tail
+// alone gives other text, the storage holds it right after the lower-cased name.
 struct FileEntry {
     int64_t size = 0;
     int64_t createdAt = 0;
     int64_t modifiedAt = 0;
     const char* namePtr = "";
     const char* nameLowerPtr = "";
-    const char* extPtr = "";
     int32_t id = 0;
     int32_t parentID = 0;
     uint16_t nameLen = 0;
@@ -92,10 +93,14 @@ struct FileEntry {
     FileCategory category = FileCategory::other;
     bool isDirectory : 1 = false;
     bool isHidden : 1 = false;
+    bool extFollowsLowerName : 1 = false;
 
     std::string_view name() const { return {namePtr, nameLen}; }
     std::string_view nameLower() const { return {nameLowerPtr, nameLowerLen}; }
-    std::string_view ext() const { return {extPtr, extLen}; }
+    std::string_view ext() const {
+        const char* start = nameLowerPtr + nameLowerLen;
+        return {extFollowsLowerName ? start : start - extLen, extLen};
+    }
     int64_t timestamp(DateFieldMode mode) const {
         return mode == DateFieldMode::created ? createdAt : modifiedAt;
     }

@@ -6,6 +6,7 @@
 #include "Models/FileModels.h"
 #include "Search/SearchOptions.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,15 @@ namespace vistrel {
 
 class ContentSearchEngine {
   public:
+    // Extensions of the files that are read directly, compared with the entry's lower-case extension.
+    static constexpr std::array<std::string_view, 34> fallbackContentExtensions = {
+        "txt", "md",  "markdown", "csv", "tsv", "json", "xml", "yaml", "yml",   "html", "htm", "svg",
+        "rtf", "tex", "log",      "ai",  "eps", "pdf",  "doc", "docx", "swift", "py",   "js",  "ts",
+        "css", "sh",  "sql",      "c",   "cpp", "h",    "rs",  "go",   "java",  "php"};
+    // Extensions read through the word-processing document reader.
+    static constexpr std::array<std::string_view, 4> richTextDocumentExtensions = {"doc", "docx", "rtf",
+                                                                                   "odt"};
+
     // The system's metadata index: full paths of files under `roots` whose text holds every term.
     using TextContentQuery = std::function<std::unordered_set<std::string>(
         const std::vector<std::string>& terms, const std::vector<std::string>& roots)>;

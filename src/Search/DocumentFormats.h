@@ -1,6 +1,9 @@
 // Which reader a document's lower-case extension calls for.
 #pragma once
 
+#include "Search/ContentSearchEngine.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace vistrel {
@@ -12,7 +15,8 @@ inline bool isPdfLikeExtension(std::string_view ext) {
 
 // doc, docx, rtf and odt: read through the word-processing document reader.
 inline bool isRichTextDocumentExtension(std::string_view ext) {
-    return ext == "doc" || ext == "docx" || ext == "rtf" || ext == "odt";
+    const auto& extensions = ContentSearchEngine::richTextDocumentExtensions;
+    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
 } // namespace vistrel

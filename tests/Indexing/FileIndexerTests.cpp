@@ -59,7 +59,8 @@ private:
     std::vector<Call> calls_;
 };
 
-std::optional<FileEntry> find(const IndexSnapshot& snapshot, const std::string& parent, std::string_view name) {
+std::optional<FileEntry> find(const IndexSnapshot& snapshot, const std::string& parent,
+                              std::string_view name) {
     for (const auto& entry : snapshot.entries())
         if (entry.name() == name && snapshot.parentPaths()[size_t(entry.parentID)] == parent) return entry;
     return std::nullopt;
@@ -67,7 +68,8 @@ std::optional<FileEntry> find(const IndexSnapshot& snapshot, const std::string& 
 
 int32_t largestID(const IndexSnapshot& snapshot) {
     int32_t largest = -1;
-    for (const auto& entry : snapshot.entries()) largest = std::max(largest, entry.id);
+    for (const auto& entry : snapshot.entries())
+        largest = std::max(largest, entry.id);
     return largest;
 }
 
@@ -147,7 +149,8 @@ TEST(FileIndexer, ValidCacheIsPublishedBeforeStartReturns) {
     ASSERT_TRUE(end);
     EXPECT_FALSE(find(end->snapshot, tree.path("root"), "cached-only.txt"));
     EXPECT_TRUE(find(end->snapshot, tree.path("root"), "real.txt"));
-    for (const auto& call : recorder.calls()) EXPECT_FALSE(call.isIndexing) << "the index was not empty";
+    for (const auto& call : recorder.calls())
+        EXPECT_FALSE(call.isIndexing) << "the index was not empty";
 }
 
 TEST(FileIndexer, ForcedStartIgnoresTheCacheAndNoCacheStillWorks) {
@@ -155,21 +158,24 @@ TEST(FileIndexer, ForcedStartIgnoresTheCacheAndNoCacheStillWorks) {
     tree.file("root/real.txt");
     const std::string cache = tree.path("index_v4.cache");
     ASSERT_TRUE(writeIndexCache(SnapshotBuilder().add(tree.path("root"), "cached-only.txt").build(), cache));
-    for (const std::optional<std::string>& location : {std::optional<std::string>(cache), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& location :
+         {std::optional<std::string>(cache), std::optional<std::string>()}) {
         Recorder recorder;
         FileIndexer indexer(location);
         indexer.setOnSnapshotUpdated(recorder.callback());
         indexer.start({tree.path("root")}, location.has_value());
         const auto end = recorder.waitForScanEnd();
         ASSERT_TRUE(end);
-        for (const auto& call : recorder.calls()) EXPECT_NE(call.seconds, 0.05);
+        for (const auto& call : recorder.calls())
+            EXPECT_NE(call.seconds, 0.05);
         EXPECT_EQ(end->snapshot.entries().size(), 1u);
     }
 }
 
 TEST(FileIndexer, DestroyedWhileScanningCallsNothingAfterwards) {
     TempTree tree;
-    for (int i = 0; i < 200; ++i) tree.file("root/f" + std::to_string(i) + "/x/y.txt");
+    for (int i = 0; i < 200; ++i)
+        tree.file("root/f" + std::to_string(i) + "/x/y.txt");
     Recorder recorder;
     {
         FileIndexer indexer(tree.path("index_v4.cache"));
@@ -265,9 +271,9 @@ TEST_F(IndexedTree, LiveFiltersFollowTheDeepFolderSwitch) {
             const std::string path = tree.file(c.path);
             apply({path});
             const auto split = std::filesystem::path(path);
-            const bool added = find(indexer->currentSnapshot(), split.parent_path().string(),
-                                    split.filename().string())
-                                   .has_value();
+            const bool added =
+                find(indexer->currentSnapshot(), split.parent_path().string(), split.filename().string())
+                    .has_value();
             EXPECT_EQ(added, deep || c.addedWhenShallow) << c.path << (deep ? " (deep)" : "");
         }
     }
@@ -303,6 +309,22 @@ TEST_F(IndexedTree, EventStreamFollowsNewFilesAndFolders) {
 
     // The new folder is watched too.
     tree.file("home/NewFolder/Inner/later.txt");
-    EXPECT_TRUE(recorder.waitFor(
-        [&](const Call& call) { return find(call.snapshot, tree.path("home/NewFolder/Inner"), "later.txt").has_value(); }));
+    EXPECT_TRUE(recorder.waitFor([&](const Call& call) {
+        return find(call.snapshot, tree.path("home/NewFolder/Inner"), "later.txt").has_value();
+    }));
+}
+
+TEST_F(IndexedTree, RenamedFolderReportsUnderItsNewPath) {
+    startIndexer();
+    std::filesystem::rename(tree.path("home/Documents/Old"), tree.path("home/Documents/Older"));
+    ASSERT_TRUE(recorder.waitFor([&](const Call& call) {
+        return find(call.snapshot, tree.path("home/Documents"), "Older").has_value();
+    }));
+    tree.file("home/Documents/Older/after.txt");
+    const auto updated = recorder.waitFor([&](const Call& call) {
+        return find(call.snapshot, tree.path("home/Documents/Older"), "after.txt").has_value();
+    });
+    ASSERT_TRUE(updated);
+    EXPECT_FALSE(find(updated->snapshot, tree.path("home/Documents/Old"), "after.txt"));
+    EXPECT_FALSE(find(updated->snapshot, tree.path("home/Documents"), "Old"));
 }

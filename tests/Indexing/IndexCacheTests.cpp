@@ -57,10 +57,12 @@ template <typename T> void patch(std::vector<uint8_t>& bytes, size_t offset, T v
 } // namespace
 
 TEST(IndexCache, LayoutOfTheSmallestIndex) {
-    const auto snapshot = SnapshotBuilder().add("/a/b/cde", "x.txt", false, 9, 1, 2).indexedAt(1000.9).build();
+    const auto snapshot =
+        SnapshotBuilder().add("/a/b/cde", "x.txt", false, 9, 1, 2).indexedAt(1000.9).build();
     const auto bytes = encoded(snapshot);
     ASSERT_EQ(bytes.size(), 87u); // 40 + (2 + 8) + (2 + 5 + 30)
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x32, 0x4D, 0x52, 0x4B}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<uint8_t>{0x32, 0x4D, 0x52, 0x4B}));
     int64_t indexedAt = 0;
     std::memcpy(&indexedAt, &bytes[32], 8);
     EXPECT_EQ(indexedAt, 1000);
@@ -95,7 +97,8 @@ TEST(IndexCache, IdsAreRenumberedAndDerivedFieldsRecomputed) {
     bytes[bytes.size() - 2] = 9;
     const auto loaded = decodeIndexCache(bytes);
     ASSERT_TRUE(loaded);
-    for (size_t i = 0; i < loaded->entries().size(); ++i) EXPECT_EQ(loaded->entries()[i].id, int32_t(i));
+    for (size_t i = 0; i < loaded->entries().size(); ++i)
+        EXPECT_EQ(loaded->entries()[i].id, int32_t(i));
     EXPECT_TRUE(loaded->entries()[2].isHidden);
     EXPECT_EQ(loaded->entries()[3].category, FileCategory::other);
 }
@@ -132,8 +135,10 @@ TEST(IndexCache, InconsistentHeadersAndRecordsAreRefused) {
     };
     for (const auto& c : cases) {
         auto bytes = good;
-        if (c.width == 4) patch<int32_t>(bytes, c.offset, int32_t(c.value));
-        else patch<uint16_t>(bytes, c.offset, uint16_t(c.value));
+        if (c.width == 4)
+            patch<int32_t>(bytes, c.offset, int32_t(c.value));
+        else
+            patch<uint16_t>(bytes, c.offset, uint16_t(c.value));
         EXPECT_FALSE(decodeIndexCache(bytes)) << c.what;
     }
     auto emptyIndex = encodeIndexCache(IndexSnapshot());
@@ -148,7 +153,8 @@ TEST(IndexCache, RandomCorruptionNeverYieldsAnInconsistentIndex) {
     for (int round = 0; round < 3000; ++round) {
         auto bytes = good;
         const int flips = 1 + int(random() % 8);
-        for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = uint8_t(random());
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % bytes.size()] = uint8_t(random());
         if (round % 10 == 0) bytes.resize(random() % (bytes.size() + 1)); // some cut as well
         const auto loaded = decodeIndexCache(bytes);
         if (!loaded) continue;
@@ -159,10 +165,12 @@ TEST(IndexCache, RandomCorruptionNeverYieldsAnInconsistentIndex) {
     }
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> noise(random() % 400);
-        for (auto& byte : noise) byte = uint8_t(random());
+        for (auto& byte : noise)
+            byte = uint8_t(random());
         const auto loaded = decodeIndexCache(noise);
         if (loaded) {
-            for (const auto& entry : loaded->entries()) ASSERT_LT(size_t(entry.parentID), loaded->parentPaths().size());
+            for (const auto& entry : loaded->entries())
+                ASSERT_LT(size_t(entry.parentID), loaded->parentPaths().size());
         }
     }
 }
@@ -176,7 +184,8 @@ TEST(IndexCache, FileWriteReplacesAndReadsBack) {
     const auto loaded = readIndexCache(path);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->entries().size(), 1u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1)
+        << "no temporary file left";
 }
 
 TEST(IndexCache, FailedWriteLeavesTheOldFile) {
@@ -199,5 +208,6 @@ TEST(IndexCache, FailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->entries().size(), 1u);
     EXPECT_EQ(loaded->entries()[0].name(), "old.md");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1)
+        << "no temporary file left";
 }

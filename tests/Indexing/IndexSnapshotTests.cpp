@@ -47,5 +47,24 @@ TEST(IndexSnapshot, CopiesShareStorageAndMutableCopiesDoNotLeak) {
 TEST(IndexSnapshot, EmptyValueHasAFixedTime) {
     EXPECT_TRUE(IndexSnapshot().isEmpty());
     EXPECT_EQ(IndexSnapshot().indexedAt(), IndexSnapshot().indexedAt());
-    EXPECT_EQ(sizeof(FileEntry), 64u);
+    EXPECT_EQ(sizeof(FileEntry), 56u);
+}
+
+TEST(IndexSnapshot, ExtensionIsTheLowerCasedTailEvenWhenContextChangesIt) {
+    // Lower-casing the whole name gives a final sigma; the extension alone lower-cases to sigma.
+    auto snapshot = SnapshotBuilder()
+                        .add("/a", "A.\xCE\xA3")
+                        .add("/a", "Photo.JPG")
+                        .add("/a", "\xC3\x89t\xC3\xA9.PDF")
+                        .add("/a", "Dir.d", true)
+                        .build();
+    const auto entries = snapshot.entries();
+    EXPECT_EQ(entries[0].nameLower(), "a.\xCF\x82");
+    EXPECT_EQ(entries[0].ext(), "\xCF\x83");
+    EXPECT_EQ(entries[1].ext(), "jpg");
+    EXPECT_EQ(entries[1].nameLower(), "photo.jpg");
+    EXPECT_EQ(entries[2].ext(), "pdf");
+    EXPECT_EQ(entries[2].category, FileCategory::documents);
+    EXPECT_EQ(entries[3].ext(), "");
+    EXPECT_EQ(entries[3].nameLower(), "dir.d");
 }

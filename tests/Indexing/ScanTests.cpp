@@ -5,6 +5,7 @@
 #include "TempTree.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,16 @@ using fixtures::TempTree;
 
 namespace {
 
-IndexSnapshot scan(const std::vector<std::string>& roots, bool includeDeep = false, const std::string& home = "/nohome") {
+IndexSnapshot scan(const std::vector<std::string>& roots, bool includeDeep = false,
+                   const std::string& home = "/nohome") {
     const std::atomic<bool> notCancelled = false;
     ParallelScan parallelScan(roots, includeDeep, home);
     parallelScan.run(notCancelled, [] {});
     return parallelScan.takeSnapshot();
 }
 
-std::optional<FileEntry> find(const IndexSnapshot& snapshot, const std::string& parent, std::string_view name) {
+std::optional<FileEntry> find(const IndexSnapshot& snapshot, const std::string& parent,
+                              std::string_view name) {
     for (const auto& entry : snapshot.entries())
         if (entry.name() == name && snapshot.parentPaths()[size_t(entry.parentID)] == parent) return entry;
     return std::nullopt;
@@ -30,7 +33,8 @@ std::optional<FileEntry> find(const IndexSnapshot& snapshot, const std::string& 
 
 size_t countNamed(const IndexSnapshot& snapshot, std::string_view name) {
     size_t count = 0;
-    for (const auto& entry : snapshot.entries()) count += entry.name() == name;
+    for (const auto& entry : snapshot.entries())
+        count += entry.name() == name;
     return count;
 }
 
@@ -66,9 +70,11 @@ TEST(ScanRules, WhichFoldersAreEntered) {
 }
 
 TEST(ScanRules, SkippedNamesAndTimeFallback) {
-    for (const char* name : {".DS_Store", ".localized", "data.db-wal", "data.db-shm", "x-journal", "build.tmp"})
+    for (const char* name :
+         {".DS_Store", ".localized", "data.db-wal", "data.db-shm", "x-journal", "build.tmp"})
         EXPECT_TRUE(isSkippedName(name)) << name;
-    for (const char* name : {"build.TMP", "journal", ".DS_Store2", "wal"}) EXPECT_FALSE(isSkippedName(name)) << name;
+    for (const char* name : {"build.TMP", "journal", ".DS_Store2", "wal"})
+        EXPECT_FALSE(isSkippedName(name)) << name;
 
     EXPECT_EQ(entryTimes(0, 50).createdAt, 50);
     EXPECT_EQ(entryTimes(40, 0).modifiedAt, 40);
@@ -110,22 +116,24 @@ TEST(ParallelScan, RecordsChildrenOfTheRootsWithTheirFacts) {
     EXPECT_EQ(snapshot.totalFilesCount(), 3);
     EXPECT_EQ(snapshot.totalFoldersCount(), 3);
     EXPECT_EQ(snapshot.totalBytes(), 16);
-    for (size_t i = 0; i < snapshot.entries().size(); ++i) EXPECT_EQ(snapshot.entries()[i].id, int32_t(i));
+    for (size_t i = 0; i < snapshot.entries().size(); ++i)
+        EXPECT_EQ(snapshot.entries()[i].id, int32_t(i));
     EXPECT_EQ(snapshot.parentPathsLower()[size_t(report->parentID)], lowerCased(tree.path("Documents")));
 }
 
 TEST(ParallelScan, SkippedNamesAndFoldersListedButNotEntered) {
     TempTree tree;
     const std::string home = tree.folder("home");
-    for (const char* name : {".DS_Store", ".localized", "data.db-wal", "data.db-shm", "x-journal", "build.tmp",
-                             "cache.tmp/inside.txt"})
+    for (const char* name : {".DS_Store", ".localized", "data.db-wal", "data.db-shm", "x-journal",
+                             "build.tmp", "cache.tmp/inside.txt"})
         tree.file(std::string("home/") + name);
-    for (const char* folder : {"node_modules", "app/Pods", "Library", ".Trash", "Fam.photoslibrary", "Work/Library"})
+    for (const char* folder :
+         {"node_modules", "app/Pods", "Library", ".Trash", "Fam.photoslibrary", "Work/Library"})
         tree.file(std::string("home/") + folder + "/inner.txt");
 
     const auto shallow = scan({home}, false, home);
-    for (const char* name : {".DS_Store", ".localized", "data.db-wal", "data.db-shm", "x-journal", "build.tmp",
-                             "cache.tmp"})
+    for (const char* name :
+         {".DS_Store", ".localized", "data.db-wal", "data.db-shm", "x-journal", "build.tmp", "cache.tmp"})
         EXPECT_EQ(countNamed(shallow, name), 0u) << name;
     for (const char* folder : {"node_modules", "Library", ".Trash", "Fam.photoslibrary"})
         EXPECT_TRUE(find(shallow, home, folder)) << folder << " is listed";
@@ -154,7 +162,8 @@ TEST(ParallelScan, LinksAreFilesAndNeverFollowed) {
     EXPECT_FALSE(link->isDirectory);
     EXPECT_EQ(link->size, int64_t(tree.path("real").size())); // the link's own data: its target
     EXPECT_EQ(countNamed(snapshot, "inside.txt"), 1u);
-    for (const char* name : {"a", "b", "dangling"}) EXPECT_TRUE(find(snapshot, tree.root(), name)) << name;
+    for (const char* name : {"a", "b", "dangling"})
+        EXPECT_TRUE(find(snapshot, tree.root(), name)) << name;
     EXPECT_TRUE(find(snapshot, tree.path("real"), "loopToRoot"));
     EXPECT_EQ(snapshot.entries().size(), 7u);
 }
@@ -163,12 +172,15 @@ TEST(ParallelScan, OddNamesAreKeptAsBytes) {
     TempTree tree;
     const std::vector<std::string> names = {"not-utf8-\xFF\xFE.txt", std::string(255, 'n'), "two\nlines.md",
                                             "Ünïcödé ÉTÉ.TXT"};
-    for (const auto& name : names) tree.file("odd/" + name);
+    for (const auto& name : names)
+        tree.file("odd/" + name);
     tree.file("odd/" + std::string(250, 'd') + "/x"); // a folder with a long name, entered
     const auto snapshot = scan({tree.root()});
-    for (const auto& name : names) EXPECT_TRUE(find(snapshot, tree.path("odd"), name)) << name;
+    for (const auto& name : names)
+        EXPECT_TRUE(find(snapshot, tree.path("odd"), name)) << name;
     EXPECT_EQ(find(snapshot, tree.path("odd"), "Ünïcödé ÉTÉ.TXT")->nameLower(), "ünïcödé été.txt");
-    EXPECT_EQ(find(snapshot, tree.path("odd"), "not-utf8-\xFF\xFE.txt")->nameLower(), "not-utf8-\uFFFD\uFFFD.txt");
+    EXPECT_EQ(find(snapshot, tree.path("odd"), "not-utf8-\xFF\xFE.txt")->nameLower(),
+              "not-utf8-\uFFFD\uFFFD.txt");
     EXPECT_TRUE(find(snapshot, tree.path("odd/" + std::string(250, 'd')), "x"));
 }
 
@@ -187,14 +199,36 @@ TEST(ParallelScan, RootsThatCannotBeReadAndOverlappingRoots) {
 TEST(ParallelScan, ManyFoldersAcrossWorkers) {
     TempTree tree;
     for (int a = 0; a < 30; ++a)
-        for (int b = 0; b < 10; ++b) tree.file("f" + std::to_string(a) + "/g" + std::to_string(b) + "/leaf.txt", 1);
+        for (int b = 0; b < 10; ++b)
+            tree.file("f" + std::to_string(a) + "/g" + std::to_string(b) + "/leaf.txt", 1);
     const auto snapshot = scan({tree.root()});
     EXPECT_EQ(snapshot.totalFilesCount(), 300);
     EXPECT_EQ(snapshot.totalFoldersCount(), 330);
     EXPECT_EQ(snapshot.totalBytes(), 300);
     for (const auto& entry : snapshot.entries()) {
         const std::string& parent = snapshot.parentPaths()[size_t(entry.parentID)];
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(parent + "/" + std::string(entry.name()))))
+        EXPECT_TRUE(std::filesystem::exists(
+            std::filesystem::symlink_status(parent + "/" + std::string(entry.name()))))
             << parent << "/" << entry.name();
     }
+}
+
+TEST(ParallelScan, UnreadableFolderIsListedAndTheRestIsRead) {
+    TempTree tree;
+    tree.file("locked/secret.txt");
+    tree.file("open/visible.txt");
+    ::chmod(tree.path("locked").c_str(), 0);
+    ::chmod(tree.root().c_str(), 0755);
+    // Root reads every folder, so the scan runs in a child process without that privilege.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            const auto snapshot = scan({tree.root()});
+            const bool ok = find(snapshot, tree.root(), "locked") &&
+                            !find(snapshot, tree.path("locked"), "secret.txt") &&
+                            find(snapshot, tree.path("open"), "visible.txt");
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(tree.path("locked").c_str(), 0755);
 }

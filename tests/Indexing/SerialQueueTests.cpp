@@ -43,7 +43,8 @@ TEST(RepeatingTimer, TicksUntilDestroyed) {
     std::atomic<int> ticks = 0;
     {
         RepeatingTimer timer(1ms, [&] { ++ticks; });
-        while (ticks < 3) std::this_thread::sleep_for(1ms);
+        while (ticks < 3)
+            std::this_thread::sleep_for(1ms);
     }
     const int afterwards = ticks;
     std::this_thread::sleep_for(10ms);

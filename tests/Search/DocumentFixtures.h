@@ -23,4 +23,25 @@ std::string zipPackage(const std::vector<PackagePart>& parts);
 std::string docxWithBody(const std::string& bodyXml);
 std::string odtWithText(const std::string& textXml);
 
+struct CompoundStream {
+    std::u16string name;
+    std::string bytes;
+};
+// A compound file (version 3, 512-byte sectors) whose root holds the streams; streams under 4096 bytes
+// go to the mini stream.
+std::string compoundFile(const std::vector<CompoundStream>& streams);
+
+// Text of a binary Word document: each piece is 8-bit (compressed) or UTF-16 text.
+struct WordPiece {
+    std::u16string text;
+    bool compressed = true;
+};
+struct WordDocumentOptions {
+    bool encrypted = false;
+    bool tableInWrongStream = false;
+};
+// The main text is the first `mainTextLength` characters of the pieces (all of them when 0).
+std::string wordBinaryDocument(const std::vector<WordPiece>& pieces, size_t mainTextLength = 0,
+                               WordDocumentOptions options = {});
+
 } // namespace vistrel::testing

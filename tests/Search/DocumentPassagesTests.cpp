@@ -78,6 +78,8 @@ TEST(Passages, ExtractSnippetByFormat) {
         {"a.docx", docxWithBody("<w:p><w:r><w:t>Contratto firmato</w:t></w:r></w:p>"), "firmato",
          "Contratto firmato"},
         {"a.doc", "plain words in a doc", "words", "plain words in a doc"}, // the reader fails: raw bytes
+        {"b.doc", wordBinaryDocument({{u"Primo paragrafo\rSecondo\x07paragrafo\r"}}), "secondo",
+         "Primo paragrafo Secondo paragrafo"},
         {"a.txt", "Perché no?\nEcco", "perche", "Perché no? Ecco"},
         {"a.txt", longText, "beta alpha", "\u2026 " + repeated("x", 70) + "beta"}, // the first term only
         {"a.txt", "some text", "ext:txt !draft x", std::nullopt},

@@ -12,6 +12,11 @@ namespace {
 
 using namespace vistrel::testing;
 
+void put32At(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 std::string utf8(const icu::UnicodeString& text) {
     std::string out;
     return text.toUTF8String(out);
@@ -119,6 +124,44 @@ TEST(ZipXmlReader, HostilePackagesNeverHitOrHang) {
          false},
         {"notxml.odt", zipPackage({{"content.xml", "\x01\x02 not xml"}}), {"not"}, false},
         {"empty.docx", std::string("PK\x05\x06") + std::string(18, '\0'), {"x"}, false},
+    });
+}
+
+// Hex escapes are split from the letters after them, which would otherwise extend them.
+const std::vector<WordPiece> wordPieces = {{u"Relazione sul \x93"
+                                            u"bilancio\x94\r\x13 HYPERLINK \"x\" \x14"
+                                            u"collegamento\x15 e \x13 REF \x13 X \x14y\x15\x15"
+                                            u"fine\r"},
+                                           {u"Citt\u00e0 gi\u00e0\x07\u20ac uno\x0b", false},
+                                           {u"nota a pi\u00e8 di pagina"}};
+
+TEST(WordBinaryReader, ReadsTheMainTextOfTheTwoKindsOfPieces) {
+    const std::string doc =
+        wordBinaryDocument(wordPieces, wordPieces[0].text.size() + wordPieces[1].text.size());
+    expectFileCases({
+        {"a.doc", doc, {"\u201cbilancio\u201d", "collegamento", "città", "€ uno"}, true},
+        {"a.doc", doc, {"collegamento e fine"}, true}, // a field nested in an instruction stays hidden
+        {"a.doc", doc, {"hyperlink"}, false},          // field instructions are not text
+        {"a.doc", doc, {"ref"}, false},
+        {"a.doc", doc, {"nota"}, false}, // beyond the main text
+        {"a.docx", doc, {"fine"}, true},
+    });
+}
+
+TEST(WordBinaryReader, DamagedOrUnsupportedDocumentsAreNoHits) {
+    const std::string doc = wordBinaryDocument(wordPieces);
+    std::string cyclic = doc; // the directory's sector points at itself in the table, the file's last sector
+    const uint32_t directory = static_cast<uint8_t>(doc[0x30]);
+    put32At(cyclic, doc.size() - 512 + 4 * directory, directory);
+    std::string badPieces = doc; // the piece table's length no longer fits
+    badPieces[badPieces.find(std::string("\x01\x02\x00\xAA\xBB", 5)) + 6] = '\x7F';
+    expectFileCases({
+        {"cut.doc", doc.substr(0, doc.size() / 2), {"bilancio"}, false},
+        {"cyclic.doc", cyclic, {"bilancio"}, false},
+        {"pieces.doc", badPieces, {"bilancio"}, false},
+        {"locked.doc", wordBinaryDocument(wordPieces, 0, {.encrypted = true}), {"bilancio"}, false},
+        {"table0.doc", wordBinaryDocument(wordPieces, 0, {.tableInWrongStream = true}), {"bilancio"}, false},
+        {"notdoc.doc", compoundFile({{u"Other", "bilancio"}}), {"bilancio"}, false},
     });
 }
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a test program inside a private session bus, with Tracker's settings, caches and home in a
+# fresh folder of the build tree (the file miner skips anything under /tmp).
+#   run-with-private-tracker.sh with-tracker|without-tracker WORKDIR PROGRAM [ARGS...]
+set -euo pipefail
+mode=$1 workroot=$2
+shift 2
+mkdir -p "$workroot"
+work=$(mktemp -d "$workroot/tracker-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/config/glib-2.0/settings" "$work/cache" "$work/data" "$work/runtime" "$work/docs"
+chmod 700 "$work/runtime"
+cat >"$work/config/glib-2.0/settings/keyfile" <<KEYS
+[org/freedesktop/tracker/miner/files]
+index-recursive-directories=['$work/docs']
+index-single-directories=@as []
+initial-sleep=0
+index-removable-devices=false
+index-optical-discs=false
+index-applications=false
+KEYS
+# A bus that knows no services: nothing can start Tracker.
+cat >"$work/bare-session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$work/runtime</listen>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+CONF
+config=()
+[ "$mode" = without-tracker ] && config=(--config-file="$work/bare-session.conf")
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+  XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=keyfile \
+  VISTREL_TRACKER_FIXTURE="$work/docs" \
+  dbus-run-session "${config[@]}" -- "$@" 2>"$work/bus.log" || { status=$?; cat "$work/bus.log" >&2; exit $status; }
