@@ -9,6 +9,7 @@
 #include "AppModel/AppSettings.h"
 #include "AppModel/AppViewModel.h"
 #include "AppModel/LinuxDesktopServices.h"
+#include "Platform/TrackerTextIndex.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -111,8 +112,12 @@ int run(const std::vector<std::string>& args) {
         settings.setValue(vistrel::indexedRootsKey, QStringList{QString::fromStdString(args[0])});
     }
 
-    vistrel::AppViewModel model(vistrel::AppViewModel::Services{
-        std::make_unique<vistrel::LinuxDesktopServices>(), nullptr, {}, {"en"}});
+    // The services the app uses, apart from mount notifications.
+    vistrel::AppViewModel model(
+        vistrel::AppViewModel::Services{std::make_unique<vistrel::LinuxDesktopServices>(),
+                                        nullptr,
+                                        vistrel::platform::queryTrackerTextContent,
+                                        {"en"}});
     const auto scanStart = Clock::now();
     QEventLoop scanned;
     QObject::connect(&model, &vistrel::AppViewModel::lastScanSecondsChanged, &scanned, [&] {
