@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a test program inside a private session bus, with Tracker's settings, caches and home in a
-# fresh folder of the build tree (the file miner skips anything under /tmp).
+# fresh folder of the build tree. The file miner skips everything below the temporary folder, so
+# TMPDIR points elsewhere: the build tree itself may lie under /tmp.
 #   run-with-private-tracker.sh with-tracker|without-tracker WORKDIR PROGRAM [ARGS...]
 set -euo pipefail
 mode=$1 workroot=$2
@@ -8,7 +9,7 @@ shift 2
 mkdir -p "$workroot"
 work=$(mktemp -d "$workroot/tracker-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config/glib-2.0/settings" "$work/cache" "$work/data" "$work/runtime" "$work/docs"
+mkdir -p "$work/tmp" "$work/home" "$work/config/glib-2.0/settings" "$work/cache" "$work/data" "$work/runtime" "$work/docs"
 chmod 700 "$work/runtime"
 cat >"$work/config/glib-2.0/settings/keyfile" <<KEYS
 [org/freedesktop/tracker/miner/files]
@@ -32,6 +33,6 @@ CONF
 config=()
 [ "$mode" = without-tracker ] && config=(--config-file="$work/bare-session.conf")
 env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-  XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=keyfile \
+  XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=keyfile TMPDIR="$work/tmp" \
   VISTREL_TRACKER_FIXTURE="$work/docs" \
   dbus-run-session "${config[@]}" -- "$@" 2>"$work/bus.log" || { status=$?; cat "$work/bus.log" >&2; exit $status; }
