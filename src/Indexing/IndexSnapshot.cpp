@@ -80,6 +80,20 @@ int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) 
     return static_cast<int32_t>(parentPaths.size() - 1);
 }
 
+SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot, bool matchedInContent) {
+    return SearchResultItem{.id = entry.id,
+                            .name = std::string(entry.name()),
+                            .ext = std::string(entry.ext()),
+                            .parentPath = snapshot.parentPaths()[static_cast<size_t>(entry.parentID)],
+                            .size = entry.size,
+                            .createdAt = entry.createdAt,
+                            .modifiedAt = entry.modifiedAt,
+                            .category = entry.category,
+                            .isDirectory = entry.isDirectory,
+                            .isHidden = entry.isHidden,
+                            .matchedInContent = matchedInContent};
+}
+
 IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
 
 IndexSnapshot::IndexSnapshot(SnapshotData data) : data_(std::make_shared<const SnapshotData>(std::move(data))) {}

@@ -68,6 +68,9 @@ private:
     std::shared_ptr<const SnapshotData> data_;
 };
 
+// The listed form of an entry; the parent path keeps its stored case.
+SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot, bool matchedInContent);
+
 // Convenience for building small snapshots from paths (tests, tools). Ids follow entry order and
 // totals are counted as entries are added.
 class SnapshotBuilder {

@@ -26,20 +26,6 @@ bool isFallbackContentExtension(std::string_view ext) {
     return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
-SearchResultItem contentHit(const FileEntry& entry, const IndexSnapshot& snapshot) {
-    return SearchResultItem{.id = entry.id,
-                            .name = std::string(entry.name()),
-                            .ext = std::string(entry.ext()),
-                            .parentPath = snapshot.parentPaths()[entry.parentID],
-                            .size = entry.size,
-                            .createdAt = entry.createdAt,
-                            .modifiedAt = entry.modifiedAt,
-                            .category = entry.category,
-                            .isDirectory = entry.isDirectory,
-                            .isHidden = entry.isHidden,
-                            .matchedInContent = true};
-}
-
 // The rule of joinPath, written into a reused buffer so that the walk does not allocate per entry.
 void assignFullPath(std::string& path, const FileEntry& entry, const IndexSnapshot& snapshot) {
     const std::string& parent = snapshot.parentPaths()[entry.parentID];
@@ -107,7 +93,7 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
             assignFullPath(path, entry, snapshot);
             // Erasing the path lets only the first entry of a shared path match.
             if (metadataPaths.erase(path) > 0) {
-                hits.push_back(contentHit(entry, snapshot));
+                hits.push_back(makeResultItem(entry, snapshot, true));
                 continue;
             }
         }
@@ -131,7 +117,7 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
                               const FileEntry& entry = entries[candidates[k]];
                               assignFullPath(candidatePath, entry, snapshot);
                               if (!documentContains(candidatePath, entry.ext(), matcher)) continue;
-                              SearchResultItem hit = contentHit(entry, snapshot);
+                              SearchResultItem hit = makeResultItem(entry, snapshot, true);
                               const std::lock_guard lock(hitsLock);
                               hits.push_back(std::move(hit));
                           }

@@ -71,19 +71,6 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     order.keepFirst(leaders, cap(options), slot.collationKeys);
 }
 
-SearchResultItem resultItem(const FileEntry& entry, const IndexSnapshot& snapshot) {
-    return SearchResultItem{.id = entry.id,
-                            .name = std::string(entry.name()),
-                            .ext = std::string(entry.ext()),
-                            .parentPath = snapshot.parentPaths()[static_cast<size_t>(entry.parentID)],
-                            .size = entry.size,
-                            .createdAt = entry.createdAt,
-                            .modifiedAt = entry.modifiedAt,
-                            .category = entry.category,
-                            .isDirectory = entry.isDirectory,
-                            .isHidden = entry.isHidden,
-                            .matchedInContent = false};
-}
 
 } // namespace
 
@@ -134,7 +121,7 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     tbb::parallel_for(tbb::blocked_range<size_t>(0, positions.size(), 512),
                       [&](const tbb::blocked_range<size_t>& range) {
                           for (size_t k = range.begin(); k != range.end(); ++k)
-                              result.items[k] = resultItem(snapshot.entries()[positions[k]], snapshot);
+                              result.items[k] = makeResultItem(snapshot.entries()[positions[k]], snapshot, false);
                       });
     for (DateDivisionBucket bucket : allDateBuckets)
         result.bucketCounts[bucket] = bucketCounts[bucketIndex(bucket)];
