@@ -1,5 +1,6 @@
-// Until the window exists: index the given folders (else the home folder) and print the index
-// figures as they arrive. Ctrl-C ends it.
+// Until the window exists: index the given folders (else the configured roots, else the home
+// folder) and print the index figures as they arrive. Ctrl-C ends it.
+#include "AppModel/AppSettings.h"
 #include "Indexing/FileIndexer.h"
 #include "Platform/UserDirectories.h"
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
     std::vector<std::string> roots(argv + 1, argv + argc);
+    if (roots.empty()) {
+        if (auto stored = vistrel::AppSettings().stringList(vistrel::indexedRootsKey))
+            for (const QString& root : *stored) roots.push_back(root.toStdString());
+    }
     if (roots.empty()) roots.push_back(vistrel::platform::homeDirectory());
 
     vistrel::FileIndexer indexer(vistrel::platform::indexCacheFile());
