@@ -125,6 +125,8 @@ void collectWordprocessingML(pugi::xml_node body, TextCollector& text) {
     });
 }
 
+// OpenDocument keeps comments and the deleted text of tracked changes (with its author and date) inside
+// the body; neither is visible text.
 void collectOpenDocumentText(pugi::xml_node body, TextCollector& text) {
     walkInDocumentOrder(body, [&](pugi::xml_node node) {
         if (text.isFull()) return false;
@@ -132,7 +134,9 @@ void collectOpenDocumentText(pugi::xml_node body, TextCollector& text) {
             text.append(node.value());
             return false;
         }
-        if (node.type() != pugi::node_element || isNamed(node, "office:annotation")) return false;
+        if (node.type() != pugi::node_element || isNamed(node, "office:annotation") ||
+            isNamed(node, "text:tracked-changes"))
+            return false;
         if (isNamed(node, "text:s")) {
             text.append(u' ', std::min(node.attribute("text:c").as_uint(1), maxSpaceRun));
         } else if (isNamed(node, "text:tab")) {
