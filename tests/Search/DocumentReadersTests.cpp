@@ -87,7 +87,7 @@ TEST(ZipXmlReader, ReadsDocxAndOdtBodiesWhateverTheirNames) {
                         "<w:p><w:r><w:t>c</w:t></w:r></w:p></w:body></w:document>",
                         BodyXmlKind::wordprocessingML);
     ASSERT_TRUE(text);
-    EXPECT_EQ(utf8(*text), "\na\nb\nc");
+    EXPECT_EQ(utf8(*text), "a\nb\nc\n"); // paragraphs end with a line feed
 }
 
 std::string zipBomb() {
