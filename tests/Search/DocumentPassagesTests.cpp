@@ -77,6 +77,8 @@ TEST(Passages, ExtractSnippetByFormat) {
         {"a.rtf", R"({\rtf1 {\*\generator nascosto;}Testo visibile})", "nascosto", std::nullopt},
         {"a.docx", docxWithBody("<w:p><w:r><w:t>Contratto firmato</w:t></w:r></w:p>"), "firmato",
          "Contratto firmato"},
+        {"b.docx", docxWithBody("<w:p><w:r><w:t>" + repeated("a", 70) + "firmato</w:t></w:r></w:p>"),
+         "firmato", repeated("a", 70) + "firmato"}, // nothing precedes the first paragraph
         {"a.doc", "plain words in a doc", "words", "plain words in a doc"}, // the reader fails: raw bytes
         {"b.doc", wordBinaryDocument({{u"Primo paragrafo\rSecondo\x07paragrafo\r"}}), "secondo",
          "Primo paragrafo Secondo paragrafo"},

@@ -63,10 +63,12 @@ TEST(ZipXmlReader, ReadsDocxAndOdtBodiesWhateverTheirNames) {
         "numero 7</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cella</w:t></w:r></w:p></w:tc></w:tr>"
         "</w:tbl><w:p><w:del><w:r><w:delText>cancellato</w:delText></w:r></w:del><w:r><w:instrText>HYPERLINK"
         "</w:instrText></w:r></w:p>");
-    const std::string odt =
-        odtWithText("<text:h>Titolo</text:h><text:p>uno<text:s text:c=\"3\"/>due<text:span>"
-                    "tre</text:span><office:annotation><text:p>nota</text:p></office:annotation>"
-                    "</text:p>");
+    const std::string odt = odtWithText(
+        "<text:h>Titolo</text:h><text:p>uno<text:s text:c=\"3\"/>due<text:span>"
+        "tre</text:span><office:annotation><text:p>nota</text:p></office:annotation>"
+        "</text:p><text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion>"
+        "<office:change-info><dc:creator>Bianchi</dc:creator></office:change-info>"
+        "<text:p>cancellato</text:p></text:deletion></text:changed-region></text:tracked-changes>");
     expectFileCases({
         {"a.docx", docx, {"fattura", "numero", "cella"}, true},
         {"a.docx", docx, {"cancellato"}, false},
@@ -74,6 +76,8 @@ TEST(ZipXmlReader, ReadsDocxAndOdtBodiesWhateverTheirNames) {
         {"a.doc", docx, {"fattura"}, true}, // the reader looks at the bytes, not the name
         {"b.odt", odt, {"titolo", "uno   duetre"}, true},
         {"b.odt", odt, {"nota"}, false},
+        {"b.odt", odt, {"cancellato"}, false}, // deleted text of a tracked change
+        {"b.odt", odt, {"bianchi"}, false},
         {"b.docx", odt, {"titolo"}, true},
         {"binary.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 fattura", 16), {"fattura"}, false},
         {"plain.doc", "fattura in plain text", {"fattura"}, false},
@@ -83,7 +87,7 @@ TEST(ZipXmlReader, ReadsDocxAndOdtBodiesWhateverTheirNames) {
                         "<w:p><w:r><w:t>c</w:t></w:r></w:p></w:body></w:document>",
                         BodyXmlKind::wordprocessingML);
     ASSERT_TRUE(text);
-    EXPECT_EQ(utf8(*text), "\na\nb\nc");
+    EXPECT_EQ(utf8(*text), "a\nb\nc\n"); // paragraphs end with a line feed
 }
 
 std::string zipBomb() {

@@ -66,16 +66,20 @@ std::optional<DocumentText> readPackage(zip_t* archive) {
 }
 
 // Visits the nodes below `root` in document order without recursion, so deep nesting cannot exhaust
-// the stack. `visit` returns whether to enter the node's children.
-template <typename Visit> void walkInDocumentOrder(pugi::xml_node root, Visit&& visit) {
+// the stack. `enter` returns whether to enter the node's children; `leave` follows them.
+template <typename Enter, typename Leave>
+void walkInDocumentOrder(pugi::xml_node root, Enter&& enter, Leave&& leave) {
     pugi::xml_node node = root.first_child();
     while (node) {
-        if (visit(node) && node.first_child()) {
+        if (enter(node) && node.first_child()) {
             node = node.first_child();
             continue;
         }
-        while (node && node != root && !node.next_sibling())
+        leave(node);
+        while (node && node != root && !node.next_sibling()) {
             node = node.parent();
+            if (node && node != root) leave(node);
+        }
         if (!node || node == root) return;
         node = node.next_sibling();
     }
@@ -109,7 +113,7 @@ void appendChildText(pugi::xml_node element, TextCollector& text) {
 
 // WordprocessingML keeps visible text only in w:t; deleted text and field codes live elsewhere.
 void collectWordprocessingML(pugi::xml_node body, TextCollector& text) {
-    walkInDocumentOrder(body, [&](pugi::xml_node node) {
+    const auto enter = [&](pugi::xml_node node) {
         if (text.isFull() || node.type() != pugi::node_element) return false;
         if (isNamed(node, "w:t")) {
             appendChildText(node, text);
@@ -119,31 +123,39 @@ void collectWordprocessingML(pugi::xml_node body, TextCollector& text) {
             text.append(u'\t');
         else if (isNamed(node, "w:br") || isNamed(node, "w:cr"))
             text.append(u'\n');
-        else if (isNamed(node, "w:p"))
-            text.append(u'\n');
         return true;
-    });
+    };
+    const auto leave = [&](pugi::xml_node node) {
+        if (isNamed(node, "w:p")) text.append(u'\n');
+    };
+    walkInDocumentOrder(body, enter, leave);
 }
 
+// OpenDocument keeps comments and the deleted text of tracked changes (with its author and date) inside
+// the body; neither is visible text.
 void collectOpenDocumentText(pugi::xml_node body, TextCollector& text) {
-    walkInDocumentOrder(body, [&](pugi::xml_node node) {
+    const auto enter = [&](pugi::xml_node node) {
         if (text.isFull()) return false;
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
             text.append(node.value());
             return false;
         }
-        if (node.type() != pugi::node_element || isNamed(node, "office:annotation")) return false;
+        if (node.type() != pugi::node_element || isNamed(node, "office:annotation") ||
+            isNamed(node, "text:tracked-changes"))
+            return false;
         if (isNamed(node, "text:s")) {
             text.append(u' ', std::min(node.attribute("text:c").as_uint(1), maxSpaceRun));
         } else if (isNamed(node, "text:tab")) {
             text.append(u'\t');
         } else if (isNamed(node, "text:line-break")) {
             text.append(u'\n');
-        } else if (isNamed(node, "text:p") || isNamed(node, "text:h")) {
-            text.append(u'\n');
         }
         return true;
-    });
+    };
+    const auto leave = [&](pugi::xml_node node) {
+        if (isNamed(node, "text:p") || isNamed(node, "text:h")) text.append(u'\n');
+    };
+    walkInDocumentOrder(body, enter, leave);
 }
 
 } // namespace
