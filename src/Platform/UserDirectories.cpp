@@ -16,10 +16,19 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// The password-database record of this user, read with the thread-safe call.
+template <typename Field>
+std::string passwordField(Field field) {
+    char buffer[4096];
+    passwd record{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) != 0 || !found || !(found->*field)) return {};
+    return found->*field;
+}
+
 std::string userName() {
     if (auto user = environment("USER"); !user.empty()) return user;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
-    return {};
+    return passwordField(&passwd::pw_name);
 }
 
 std::string xdgDirectory(const char* variable, const char* fallbackBelowHome) {
@@ -32,7 +41,7 @@ std::string xdgDirectory(const char* variable, const char* fallbackBelowHome) {
 
 std::string homeDirectory() {
     if (auto home = environment("HOME"); !home.empty()) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    if (auto home = passwordField(&passwd::pw_dir); !home.empty()) return home;
     return "/";
 }
 
