@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::chrono::milliseconds contentSearchDelay{110};
 
+// Dropping the last reference to a large value (old results, an index snapshot that the indexer
+// has since replaced) takes milliseconds, longer than the main thread may be busy; a worker does it.
+template <typename T> void releaseOnWorker(SerialQueue& queue, std::shared_ptr<T> value) {
+    queue.async([value = std::move(value)] {});
+}
+
 } // namespace
 
 // Everything a request needs, captured when it is made and kept for its whole life.
@@ -65,18 +71,17 @@ void AppViewModel::triggerSearch() {
             for (const SearchResultItem& item : result->items)
                 listedIDs->insert(item.id);
         }
-        postToMainThread([guard, request, result, listedIDs] {
-            if (guard) guard->publishNameResults(request, std::move(*result), std::move(*listedIDs));
+        postToMainThread([guard, request, result, listedIDs]() mutable {
+            if (guard)
+                guard->publishNameResults(std::move(request), std::move(*result), std::move(*listedIDs));
         });
     });
 }
 
-// Freeing thousands of result strings takes longer than the main thread may be busy, so the
-// previous list is freed on a worker.
 void AppViewModel::replaceResults(std::vector<SearchResultItem> items) {
     auto previous = std::make_shared<std::vector<SearchResultItem>>(std::move(results_));
     setResults(std::move(items));
-    contentSearchQueue_->async([previous = std::move(previous)] {});
+    releaseOnWorker(*contentSearchQueue_, std::move(previous));
 }
 
 void AppViewModel::resetSearchOutcome() {
@@ -92,7 +97,12 @@ void AppViewModel::resetSearchOutcome() {
 
 void AppViewModel::publishNameResults(std::shared_ptr<const SearchRequest> request,
                                       SearchExecutionResult result, std::unordered_set<int32_t> listedIDs) {
-    if (searchGeneration_ != request->generation) return;
+    if (searchGeneration_ != request->generation) {
+        releaseOnWorker(*searchQueue_, std::move(request));
+        releaseOnWorker(*searchQueue_,
+                        std::make_shared<std::vector<SearchResultItem>>(std::move(result.items)));
+        return;
+    }
     const bool contentWanted = !request->contentTerms.empty();
     replaceResults(std::move(result.items));
     setTotalMatchedCount(result.totalMatchedCount);
@@ -101,7 +111,11 @@ void AppViewModel::publishNameResults(std::shared_ptr<const SearchRequest> reque
     setLastSearchMs(result.elapsedMs);
     setIsSearchingContents(contentWanted);
     restoreSelection();
-    if (contentWanted) scheduleContentSearch(std::move(request), std::move(listedIDs));
+    if (contentWanted) {
+        scheduleContentSearch(std::move(request), std::move(listedIDs));
+    } else {
+        releaseOnWorker(*searchQueue_, std::move(request));
+    }
 }
 
 // The focused result stays focused while it is listed, and so do the listed members of the
