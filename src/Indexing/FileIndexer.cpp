@@ -41,8 +41,8 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
         std::lock_guard guard(lock_);
         currentWatchedRoots_ = roots;
     }
-    if (!forceRescan && cacheFile_) {
-        if (auto cached = readIndexCache(*cacheFile_)) {
+    if (!forceRescan) {
+        if (auto cached = loadCache()) {
             {
                 std::lock_guard guard(lock_);
                 snapshot_ = *cached;
@@ -175,6 +175,11 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
 
 void FileIndexer::publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const {
     if (onSnapshotUpdated_) onSnapshotUpdated_(snapshot, isIndexing, seconds);
+}
+
+std::optional<IndexSnapshot> FileIndexer::loadCache() const {
+    if (!cacheFile_) return std::nullopt;
+    return readIndexCache(*cacheFile_);
 }
 
 void FileIndexer::saveCache(const IndexSnapshot& snapshot) {
