@@ -13,8 +13,6 @@ namespace vistrel {
 namespace {
 
 constexpr double cachedSnapshotSeconds = 0.05;
-constexpr double progressInterval = 0.35;
-constexpr size_t progressMinimumEntries = 15'000;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -41,8 +39,8 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
         std::lock_guard guard(lock_);
         currentWatchedRoots_ = roots;
     }
-    if (!forceRescan && cacheFile_) {
-        if (auto cached = readIndexCache(*cacheFile_)) {
+    if (!forceRescan) {
+        if (auto cached = loadCache()) {
             {
                 std::lock_guard guard(lock_);
                 snapshot_ = *cached;
@@ -116,10 +114,9 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
     ParallelScan scan(roots, includeDeep, platform::homeDirectory());
     auto lastProgress = start;
     scan.run(stopping_, [&] {
-        // Only a first scan shows its progress; otherwise the previous index stays until the end.
         const auto now = std::chrono::steady_clock::now();
-        if (hadEntries || stopping_ || scan.entryCount() < progressMinimumEntries ||
-            std::chrono::duration<double>(now - lastProgress).count() < progressInterval)
+        if (stopping_ || !progressSnapshotDue(hadEntries, scan.entryCount(),
+                                              std::chrono::duration<double>(now - lastProgress).count()))
             return;
         lastProgress = now;
         const IndexSnapshot partial = scan.snapshot();
@@ -175,6 +172,11 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
 
 void FileIndexer::publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const {
     if (onSnapshotUpdated_) onSnapshotUpdated_(snapshot, isIndexing, seconds);
+}
+
+std::optional<IndexSnapshot> FileIndexer::loadCache() const {
+    if (!cacheFile_) return std::nullopt;
+    return readIndexCache(*cacheFile_);
 }
 
 void FileIndexer::saveCache(const IndexSnapshot& snapshot) {

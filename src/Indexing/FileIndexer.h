@@ -59,6 +59,7 @@ private:
     void startPeriodicRefreshTimer();
     void performFullScan(const std::vector<std::string>& roots, bool includeDeep, bool hadEntries);
     void publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const;
+    std::optional<IndexSnapshot> loadCache() const;
     void saveCache(const IndexSnapshot& snapshot);
 
     const std::optional<std::string> cacheFile_;

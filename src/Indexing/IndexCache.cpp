@@ -199,7 +199,8 @@ bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
 }
 
 std::optional<IndexSnapshot> readIndexCache(const std::string& path) {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in the cache's place cannot hold the start up.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) return std::nullopt;
     struct stat attributes;
     const bool regular =

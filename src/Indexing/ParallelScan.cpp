@@ -45,7 +45,7 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
     std::vector<std::thread> workers;
     workers.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        workers.emplace_back([this, &cancelled] { runWorker(cancelled); });
+        workers.emplace_back([this, &cancelled] { runScanWorker(cancelled); });
 
     std::unique_lock lock(bufferMutex_);
     while (true) {
@@ -66,7 +66,7 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
         worker.join();
 }
 
-void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
+void ParallelScan::runScanWorker(const std::atomic<bool>& cancelled) {
     FolderReader reader;
     NameStorage names(workerNameChunk);
     ReadBatch batch;
@@ -82,7 +82,7 @@ void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
             stack_.pop_back();
             ++active_;
         }
-        readFolder(reader, folder, batch, names, subfolders);
+        scanSingleDirectory(reader, folder, batch, names, subfolders);
         bool wakeOthers = !subfolders.empty() || cancelled;
         {
             std::lock_guard lock(stackMutex_);
@@ -104,8 +104,8 @@ void ParallelScan::runWorker(const std::atomic<bool>& cancelled) {
     workersEnded_.notify_one();
 }
 
-void ParallelScan::readFolder(FolderReader& reader, PendingFolder& folder, ReadBatch& batch,
-                              NameStorage& names, std::vector<PendingFolder>& subfolders) const {
+void ParallelScan::scanSingleDirectory(FolderReader& reader, PendingFolder& folder, ReadBatch& batch,
+                                       NameStorage& names, std::vector<PendingFolder>& subfolders) const {
     const auto folderIndex = static_cast<int32_t>(batch.folders.size());
     const bool insideHiddenFolder = folder.path.find("/.") != std::string::npos;
     const size_t firstEntry = batch.entries.size();

@@ -48,9 +48,9 @@ private:
         NameStorage names;
     };
 
-    void runWorker(const std::atomic<bool>& cancelled);
-    void readFolder(FolderReader& reader, PendingFolder& folder, ReadBatch& batch, NameStorage& names,
-                    std::vector<PendingFolder>& subfolders) const;
+    void runScanWorker(const std::atomic<bool>& cancelled);
+    void scanSingleDirectory(FolderReader& reader, PendingFolder& folder, ReadBatch& batch,
+                             NameStorage& names, std::vector<PendingFolder>& subfolders) const;
     void handOver(ReadBatch& batch, NameStorage& names);
     void addBatch(ReadBatch& batch);
 

@@ -17,6 +17,9 @@ constexpr std::array<std::string_view, 11> skippedDirNamesDefault = {
     ".fseventsd",    ".DocumentRevisions-V100",
     "__pycache__"};
 
+constexpr size_t progressMinimumEntries = 15'000;
+constexpr double progressInterval = 0.35; // seconds
+
 constexpr std::array<std::string_view, 6> libraryPackageSuffixes = {
     ".photoslibrary", ".photoboothlibrary", ".musiclibrary", ".tvlibrary", ".theater", ".aplibrary"};
 
@@ -43,6 +46,11 @@ bool shouldSkipDirectory(std::string_view name, std::string_view parentPath, boo
     if (name == "Library" && parentPath == homeDirectory) return !includeDeep;
     if (includeDeep) return false;
     return contains(skippedDirNamesDefault, name) || name == "node_modules" || name == "Pods";
+}
+
+bool progressSnapshotDue(bool hadEntries, size_t entryCount, double secondsSinceLastProgress) {
+    return !hadEntries && entryCount >= progressMinimumEntries &&
+           secondsSinceLastProgress >= progressInterval;
 }
 
 EntryTimes entryTimes(int64_t birthTime, int64_t modifiedTime) {

@@ -2,6 +2,7 @@
 // full scan and the live updates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,11 @@ bool isSkippedName(std::string_view name);
 // user's; includeDeep is the deep-folder switch.
 bool shouldSkipDirectory(std::string_view name, std::string_view parentPath, bool includeDeep,
                          std::string_view homeDirectory);
+
+// Whether a scan publishes the entries it holds so far: only a scan that began on an empty index
+// (otherwise the previous index stays until the end), once it holds 15,000 entries, and no sooner
+// than 0.35 s after its start or its last such snapshot.
+bool progressSnapshotDue(bool hadEntries, size_t entryCount, double secondsSinceLastProgress);
 
 struct EntryTimes {
     int64_t createdAt;

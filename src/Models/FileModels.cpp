@@ -161,10 +161,12 @@ DateThresholds::DateThresholds(double referenceSeconds) {
     };
     startOfToday = calendarStep(*cal, now, startOfDay);
 
+    // Each earlier day starts at its own midnight, also when today's midnight was skipped and today
+    // starts later: counting back from today's start would carry that later hour along.
     auto daysBeforeToday = [&](int32_t days) {
-        return calendarStep(*cal, startOfToday, [&](icu::Calendar& c, UErrorCode& st) {
-            startOfDay(c, st);
-            c.add(UCAL_DATE, -days, st);
+        return calendarStep(*cal, startOfToday, [&](icu::Calendar& c, UErrorCode&) {
+            c.clear();
+            c.set(year, month, day - days, 0, 0, 0);
         });
     };
     startOfYesterday = daysBeforeToday(1);

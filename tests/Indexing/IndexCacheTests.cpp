@@ -3,6 +3,7 @@
 #include "TempTree.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,15 @@ TEST(IndexCache, FileWriteReplacesAndReadsBack) {
     EXPECT_EQ(loaded->entries().size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1)
         << "no temporary file left";
+}
+
+TEST(IndexCache, WhatIsNotARegularFileIsNoCache) {
+    fixtures::TempTree tree;
+    // A pipe would block an ordinary open until some writer came; the start must not wait for one.
+    const std::string pipe = tree.path("index_v4.cache");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(readIndexCache(pipe));
+    EXPECT_FALSE(readIndexCache(tree.folder("folder.cache")));
 }
 
 TEST(IndexCache, FailedWriteLeavesTheOldFile) {

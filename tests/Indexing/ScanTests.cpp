@@ -83,6 +83,23 @@ TEST(ScanRules, SkippedNamesAndTimeFallback) {
     EXPECT_EQ(entryTimes(40, 50).modifiedAt, 50);
 }
 
+TEST(ScanRules, ProgressOnlyForAFirstScanFrom15000EntriesEvery035Seconds) {
+    struct Case {
+        bool hadEntries;
+        size_t entries;
+        double seconds;
+        bool due;
+    };
+    const Case cases[] = {
+        {false, 15'000, 0.35, true},   {false, 400'000, 2.0, true}, {false, 14'999, 5.0, false},
+        {false, 15'000, 0.349, false}, {true, 400'000, 2.0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(progressSnapshotDue(c.hadEntries, c.entries, c.seconds), c.due)
+            << c.entries << " entries after " << c.seconds << " s"
+            << (c.hadEntries ? ", index not empty" : "");
+}
+
 TEST(ParallelScan, RecordsChildrenOfTheRootsWithTheirFacts) {
     TempTree tree;
     tree.file("Documents/Report.PDF", 5);

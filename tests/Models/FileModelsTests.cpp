@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/timezone.h>
+
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 using namespace vistrel;
 
@@ -146,4 +149,19 @@ TEST(DateThresholds, LocalCalendarBuckets) {
         const DateThresholds th(double(localTime(2026, 10, 26, 10, 0)));
         EXPECT_EQ(th.startOfToday - th.startOfYesterday, 25 * 3600);
     }
+}
+
+// Where a clock change skips midnight, that day starts at 01:00; the days before it still start at
+// their own midnight, so a file from 00:30 yesterday stays in yesterday.
+TEST(DateThresholds, SkippedMidnightLeavesEarlierDaysAtMidnight) {
+    std::unique_ptr<icu::TimeZone> previous(icu::TimeZone::createDefault());
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Santiago"));
+    const DateThresholds th(1788699600.0); // 6 September 2026, 10:00, the first day of summer time
+    icu::TimeZone::adoptDefault(previous.release());
+
+    EXPECT_EQ(th.startOfToday, 1788667200);     // 01:00 (-03:00)
+    EXPECT_EQ(th.startOfYesterday, 1788580800); // 5 September, 00:00 (-04:00)
+    EXPECT_EQ(th.sevenDaysAgo, 1788062400);     // 30 August, 00:00
+    EXPECT_EQ(th.thirtyDaysAgo, 1786075200);    // 7 August, 00:00
+    EXPECT_EQ(bucketFor(1788580800 + 1800, th), DateDivisionBucket::yesterday);
 }
