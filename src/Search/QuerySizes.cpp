@@ -49,7 +49,15 @@ std::optional<double> readDecimal(std::string_view text) {
     if (!sawDigit) return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero; too large stays unreadable, as its product would not
+        // be finite anyway.
+        const std::string_view whole = text.substr(0, text.find('.'));
+        if (whole.find_first_not_of('0') == std::string_view::npos) return 0.0;
+        return std::nullopt;
+    }
+    if (error != std::errc()) return std::nullopt;
     return value;
 }
 
