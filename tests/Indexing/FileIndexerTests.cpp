@@ -39,10 +39,11 @@ public:
     }
     // Waits (at most a generous while, so a broken build fails instead of hanging) for a call that
     // satisfies `wanted`.
-    std::optional<Call> waitFor(const std::function<bool(const Call&)>& wanted) {
+    std::optional<Call> waitFor(const std::function<bool(const Call&)>& wanted,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(mutex_);
         std::optional<Call> found;
-        changed_.wait_for(lock, std::chrono::seconds(60), [&] {
+        changed_.wait_for(lock, timeout, [&] {
             for (const auto& call : calls_)
                 if (wanted(call)) found = call;
             return found.has_value();
@@ -93,6 +94,27 @@ protected:
         indexer->setOnSnapshotUpdated(recorder.callback());
         indexer->start({tree.path("home")}, true);
         ASSERT_TRUE(recorder.waitForScanEnd());
+    }
+    // The monitor sets its watches in the background while the scan runs, so a test that relies on
+    // real events first waits until a file made in each of these folders is reported.
+    void waitUntilWatched(const std::vector<std::string>& folders) {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            std::vector<std::string> probes;
+            for (const auto& folder : folders) {
+                const std::string name = "probe-" + std::to_string(attempt) + ".txt";
+                tree.file(folder + "/" + name);
+                probes.push_back(name);
+            }
+            const auto seen = recorder.waitFor(
+                [&](const Call& call) {
+                    for (size_t i = 0; i < folders.size(); ++i)
+                        if (!find(call.snapshot, tree.path(folders[i]), probes[i])) return false;
+                    return true;
+                },
+                std::chrono::seconds(1));
+            if (seen) return;
+        }
+        FAIL() << "the event stream never reported the probe files";
     }
     // Applies one batch and returns the calls it caused.
     std::vector<Call> apply(const std::vector<std::string>& paths) {
@@ -299,6 +321,7 @@ TEST_F(IndexedTree, LinkToFolderAndRootEventsAndUnchangedBatches) {
 
 TEST_F(IndexedTree, EventStreamFollowsNewFilesAndFolders) {
     startIndexer();
+    waitUntilWatched({"home", "home/Documents", "home/Documents/Old"});
     tree.file("home/Documents/Old/fresh.txt", 3);
     tree.file("home/NewFolder/Inner/nested.md", 2);
     std::filesystem::rename(tree.path("home/Documents/notes.txt"), tree.path("home/Documents/renamed.txt"));
@@ -319,6 +342,7 @@ TEST_F(IndexedTree, EventStreamFollowsNewFilesAndFolders) {
 
 TEST_F(IndexedTree, RenamedFolderReportsUnderItsNewPath) {
     startIndexer();
+    waitUntilWatched({"home/Documents", "home/Documents/Old"});
     std::filesystem::rename(tree.path("home/Documents/Old"), tree.path("home/Documents/Older"));
     ASSERT_TRUE(recorder.waitFor([&](const Call& call) {
         return find(call.snapshot, tree.path("home/Documents"), "Older").has_value();
