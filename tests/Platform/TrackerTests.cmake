@@ -13,4 +13,5 @@ add_test(NAME TrackerTextIndex.NoServiceOnTheBus
 add_test(NAME TrackerTextIndex.NoSessionBus
          COMMAND ${CMAKE_COMMAND} -E env --unset=DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=/nonexistent
                  $<TARGET_FILE:tracker_text_index_tests> --gtest_filter=*NoService*)
-set_tests_properties(TrackerTextIndex.FindsDocumentTextThroughTheFileMiner PROPERTIES TIMEOUT 300)
+# The miner and its extractor are separate processes: keep them off a machine busy with other tests.
+set_tests_properties(TrackerTextIndex.FindsDocumentTextThroughTheFileMiner PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
