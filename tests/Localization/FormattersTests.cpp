@@ -1,6 +1,8 @@
 #include "Localization/ByteCountFormatter.h"
 #include "Localization/Formatters.h"
 
+#include "Support/LocalClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,30 +12,10 @@
 #include <string>
 
 using namespace vistrel;
+using vistrel::testsupport::localTime;
+using vistrel::testsupport::ScopedEnvironment;
 
 namespace {
-
-// Sets an environment variable (or removes it) for one scope.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (previous_)
-            setenv(name_, previous_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 // ICU reads the zone once per process, so every date case of this program runs in this one.
 constexpr const char* testZone = "Europe/Rome";
@@ -42,18 +24,6 @@ class ItalianTime : public ::testing::Test {
   protected:
     ItalianTime() : zone_("TZ", testZone) { tzset(); }
     ~ItalianTime() override { tzset(); }
-
-    static int64_t localTime(int year, int month, int day, int hour, int minute, int second = 0) {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_sec = second;
-        tm.tm_isdst = -1;
-        return static_cast<int64_t>(std::mktime(&tm));
-    }
 
   private:
     ScopedEnvironment zone_;

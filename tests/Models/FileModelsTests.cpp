@@ -1,5 +1,7 @@
 #include "Models/FileModels.h"
 
+#include "Support/LocalClock.h"
+
 #include <gtest/gtest.h>
 
 #include <unicode/timezone.h>
@@ -81,31 +83,14 @@ namespace {
 // Runs the body with TZ set, restoring the previous zone afterwards.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (previous_.empty()) unsetenv("TZ");
-        else setenv("TZ", previous_.c_str(), 1);
-        tzset();
-    }
+    explicit ScopedTimeZone(const char* zone) : zone_("TZ", zone) { tzset(); }
+    ~ScopedTimeZone() { tzset(); }
 
 private:
-    std::string previous_;
+    testsupport::ScopedEnvironment zone_;
 };
 
-int64_t localTime(int year, int month, int day, int hour, int minute) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&tm));
-}
+using testsupport::localTime;
 
 } // namespace
 
