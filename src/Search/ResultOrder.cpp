@@ -4,6 +4,8 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <queue>
 
@@ -39,10 +41,42 @@ int compareNames(const icu::Collator* collator, std::string_view x, std::string_
 // Eight bytes of a name from `offset`, big-endian and zero-padded: comparing these words orders
 // names by those bytes (names hold no zero byte); equal words leave the rest to compare.
 uint64_t nameWord(std::string_view name, size_t offset) {
+    unsigned char bytes[8] = {};
+    if (offset < name.size())
+        std::memcpy(bytes, name.data() + offset, std::min<size_t>(8, name.size() - offset));
     uint64_t word = 0;
-    for (size_t i = offset; i < offset + 8; ++i)
-        word = (word << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    return word;
+    std::memcpy(&word, bytes, 8);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+}
+
+template <typename Before> void keepFirstBy(std::vector<RankedPosition>& items, size_t limit, Before before) {
+    if (limit < items.size()) {
+        std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(),
+                         before);
+        items.resize(limit);
+    }
+    std::sort(items.begin(), items.end(), before);
+}
+
+template <typename Before>
+std::vector<uint32_t> mergeFirstBy(const std::vector<std::span<const RankedPosition>>& lists, size_t limit,
+                                   Before before) {
+    // A heap of the lists' heads; the top is the head that comes first.
+    using Head = std::pair<const RankedPosition*, size_t>; // item, list
+    auto after = [&before](const Head& x, const Head& y) { return before(*y.first, *x.first); };
+    std::priority_queue<Head, std::vector<Head>, decltype(after)> heads(after);
+    std::vector<size_t> next(lists.size(), 1);
+    for (size_t l = 0; l < lists.size(); ++l)
+        if (!lists[l].empty()) heads.push({&lists[l][0], l});
+    std::vector<uint32_t> merged;
+    merged.reserve(std::min(limit, size_t(4096)));
+    while (merged.size() < limit && !heads.empty()) {
+        const auto [item, list] = heads.top();
+        heads.pop();
+        merged.push_back(item->position);
+        if (next[list] < lists[list].size()) heads.push({&lists[list][next[list]++], list});
+    }
+    return merged;
 }
 
 } // namespace
@@ -70,7 +104,8 @@ RankedPosition ResultOrder::ranked(uint32_t position) const {
     if (numeric_) {
         const FileEntry& entry = snapshot_.entries()[position];
         const std::string_view name = entry.nameLower();
-        item.key = numericKey(entry);
+        // Stored in result order: inverting the bits reverses it without overflow.
+        item.key = direction_ > 0 ? numericKey(entry) : ~numericKey(entry);
         item.nameHead = nameWord(name, 0);
         item.nameNext = nameWord(name, 8);
     }
@@ -103,17 +138,20 @@ bool ResultOrder::entryBefore(uint32_t x, uint32_t y) const {
     return c != 0 ? c < 0 : x < y;
 }
 
+inline bool ResultOrder::numericBefore(const RankedPosition& x, const RankedPosition& y) const {
+    if (x.key != y.key) return x.key < y.key;
+    if (x.nameHead != y.nameHead) return x.nameHead < y.nameHead;
+    if (x.nameNext != y.nameNext) return x.nameNext < y.nameNext;
+    return tieBefore(x.position, y.position);
+}
+
 bool ResultOrder::before(const RankedPosition& x, const RankedPosition& y) const {
     if (column_ == SortColumn::name && collator_) {
         // Sort keys compare as unsigned bytes exactly as the collator compares the names.
         const int c = direction_ * compareKeys(x.collationKey, y.collationKey);
         return c != 0 ? c < 0 : x.position < y.position;
     }
-    if (!numeric_) return entryBefore(x.position, y.position);
-    if (x.key != y.key) return direction_ * compareKeys(x.key, y.key) < 0;
-    if (x.nameHead != y.nameHead) return x.nameHead < y.nameHead;
-    if (x.nameNext != y.nameNext) return x.nameNext < y.nameNext;
-    return tieBefore(x.position, y.position);
+    return numeric_ ? numericBefore(x, y) : entryBefore(x.position, y.position);
 }
 
 void ResultOrder::attachCollationKeys(std::vector<RankedPosition>& items, std::string& keyStorage) const {
@@ -151,33 +189,19 @@ void ResultOrder::attachCollationKeys(std::vector<RankedPosition>& items, std::s
 
 void ResultOrder::keepFirst(std::vector<RankedPosition>& items, size_t limit, std::string& keyStorage) const {
     if (column_ == SortColumn::name && collator_) attachCollationKeys(items, keyStorage);
-    auto order = [this](const RankedPosition& x, const RankedPosition& y) { return before(x, y); };
-    if (limit < items.size()) {
-        std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(),
-                         order);
-        items.resize(limit);
-    }
-    std::sort(items.begin(), items.end(), order);
+    // The numeric columns, the usual ones, get a comparison that the sort can inline.
+    if (numeric_)
+        keepFirstBy(items, limit, [this](const auto& x, const auto& y) { return numericBefore(x, y); });
+    else
+        keepFirstBy(items, limit, [this](const auto& x, const auto& y) { return before(x, y); });
 }
 
 std::vector<uint32_t> ResultOrder::mergeFirst(const std::vector<std::span<const RankedPosition>>& lists,
                                               size_t limit) const {
-    // A heap of the lists' heads; the top is the head that comes first.
-    using Head = std::pair<const RankedPosition*, size_t>; // item, list
-    auto after = [this](const Head& x, const Head& y) { return before(*y.first, *x.first); };
-    std::priority_queue<Head, std::vector<Head>, decltype(after)> heads(after);
-    std::vector<size_t> next(lists.size(), 1);
-    for (size_t l = 0; l < lists.size(); ++l)
-        if (!lists[l].empty()) heads.push({&lists[l][0], l});
-    std::vector<uint32_t> merged;
-    merged.reserve(std::min(limit, size_t(4096)));
-    while (merged.size() < limit && !heads.empty()) {
-        const auto [item, list] = heads.top();
-        heads.pop();
-        merged.push_back(item->position);
-        if (next[list] < lists[list].size()) heads.push({&lists[list][next[list]++], list});
-    }
-    return merged;
+    if (numeric_)
+        return mergeFirstBy(lists, limit,
+                            [this](const auto& x, const auto& y) { return numericBefore(x, y); });
+    return mergeFirstBy(lists, limit, [this](const auto& x, const auto& y) { return before(x, y); });
 }
 
 } // namespace vistrel

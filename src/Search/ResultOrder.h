@@ -19,8 +19,8 @@
 namespace vistrel {
 
 // A result position with copies of what most comparisons need, so that they read no entry: for the
-// numeric columns the key and the first 16 bytes of the lower-cased name, for the name column the
-// name's collation key (in storage kept by whoever keeps the list). The path and ext columns
+// numeric columns the key (in result order) and the first 16 bytes of the lower-cased name, for the name
+// column the name's collation key (in storage kept by whoever keeps the list). The path and ext columns
 // compare the entries themselves.
 struct RankedPosition {
     int64_t key = 0;
@@ -46,6 +46,7 @@ class ResultOrder {
   private:
     void attachCollationKeys(std::vector<RankedPosition>& items, std::string& keyStorage) const;
     bool before(const RankedPosition& x, const RankedPosition& y) const;
+    bool numericBefore(const RankedPosition& x, const RankedPosition& y) const;
     bool entryBefore(uint32_t x, uint32_t y) const;
     bool tieBefore(uint32_t x, uint32_t y) const;
     int64_t numericKey(const FileEntry& entry) const;

@@ -71,6 +71,19 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     order.keepFirst(leaders, cap(options), slot.collationKeys);
 }
 
+// Building items reads scattered entries, names and parent paths; asking for them a few items ahead
+// overlaps the cache misses.
+void prefetchForItem(const IndexSnapshot& snapshot, std::span<const uint32_t> positions, size_t k) {
+    constexpr size_t ahead = 8;
+    const auto entries = snapshot.entries();
+    if (k + 2 * ahead < positions.size()) __builtin_prefetch(&entries[positions[k + 2 * ahead]]);
+    if (k + ahead < positions.size()) {
+        const FileEntry& entry = entries[positions[k + ahead]];
+        __builtin_prefetch(entry.namePtr);
+        __builtin_prefetch(entry.nameLowerPtr);
+        __builtin_prefetch(&snapshot.parentPaths()[static_cast<size_t>(entry.parentID)]);
+    }
+}
 
 } // namespace
 
@@ -118,11 +131,13 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
 
     // Copying thousands of names and paths is worth spreading over the workers too.
     result.items.resize(positions.size());
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, positions.size(), 512),
-                      [&](const tbb::blocked_range<size_t>& range) {
-                          for (size_t k = range.begin(); k != range.end(); ++k)
-                              result.items[k] = makeResultItem(snapshot.entries()[positions[k]], snapshot, false);
-                      });
+    tbb::parallel_for(
+        tbb::blocked_range<size_t>(0, positions.size(), 512), [&](const tbb::blocked_range<size_t>& range) {
+            for (size_t k = range.begin(); k != range.end(); ++k) {
+                prefetchForItem(snapshot, positions, k);
+                result.items[k] = makeResultItem(snapshot.entries()[positions[k]], snapshot, false);
+            }
+        });
     for (DateDivisionBucket bucket : allDateBuckets)
         result.bucketCounts[bucket] = bucketCounts[bucketIndex(bucket)];
 
