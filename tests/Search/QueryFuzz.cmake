@@ -1,6 +1,5 @@
-# The query fuzzer needs clang's libFuzzer, so it is compiled apart from the main build, over the
-# core sources that parsing and matching use, and run for a bounded time as a test.
-find_program(FUZZ_CXX NAMES clang++ clang++-14 REQUIRED)
+# The query fuzzer, over the core sources that parsing and matching use, run for a bounded time.
+include(${CMAKE_CURRENT_LIST_DIR}/ClangFuzzer.cmake)
 set(FUZZ_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/QueryFuzzer.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/IndexSnapshot.cpp
@@ -18,16 +17,11 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Search/SearchPattern.cpp)
 file(GLOB FUZZ_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/Indexing/*.h ${PROJECT_SOURCE_DIR}/src/Models/*.h
      ${PROJECT_SOURCE_DIR}/src/Search/*.h)
-set(QUERY_FUZZER ${CMAKE_CURRENT_BINARY_DIR}/query-fuzzer)
-add_custom_command(
-  OUTPUT ${QUERY_FUZZER}
-  COMMAND ${FUZZ_CXX} -std=c++20 -O1 -g -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined
-          -fno-sanitize-recover=undefined -I${PROJECT_SOURCE_DIR}/src ${FUZZ_SOURCES} -licui18n -licuuc
-          -o ${QUERY_FUZZER}
-  DEPENDS ${FUZZ_SOURCES} ${FUZZ_HEADERS}
-  COMMENT "Building the query fuzzer with clang"
-  VERBATIM)
-add_custom_target(query_fuzzer ALL DEPENDS ${QUERY_FUZZER})
+clang_fuzzer(QUERY_FUZZER query-fuzzer
+  SOURCES ${FUZZ_SOURCES}
+  DEPENDS ${FUZZ_HEADERS}
+  FLAGS -Wall -Wextra -Werror -fsanitize=undefined -fno-sanitize-recover=undefined
+  LIBS -licui18n -licuuc)
 
 set(FUZZ_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus)
 file(MAKE_DIRECTORY ${FUZZ_CORPUS})
