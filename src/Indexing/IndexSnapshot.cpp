@@ -37,9 +37,16 @@ void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names
     appendLowerCased(storedName, lower);
     if (lower.size() > 0xFFFF) lower.resize(0xFFFF);
 
-    // ASCII names lower-case byte by byte, so their extension is the tail of the lower-cased name.
-    const std::string ext = isAscii(storedName) ? extractExtension(lower, entry.isDirectory)
-                                                : extractExtension(storedName, entry.isDirectory);
+    // ASCII names lower-case byte by byte, so their extension is the tail of the lower-cased name
+    // and needs no second lower-casing.
+    thread_local std::string nonAsciiExt;
+    std::string_view ext;
+    if (isAscii(storedName)) {
+        ext = extensionText(lower, entry.isDirectory);
+    } else {
+        nonAsciiExt = extractExtension(storedName, entry.isDirectory);
+        ext = nonAsciiExt;
+    }
     const bool extIsTail = std::string_view(lower).ends_with(ext);
     std::string_view storedLower;
     if (!extIsTail) {

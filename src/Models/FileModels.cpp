@@ -217,11 +217,15 @@ bool bucketMatches(DateDivisionBucket bucket, int64_t t, const DateThresholds& t
     return false;
 }
 
-std::string extractExtension(std::string_view name, bool isDirectory) {
+std::string_view extensionText(std::string_view name, bool isDirectory) {
     if (isDirectory) return {};
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {};
-    return lowerCased(name.substr(dot + 1));
+    return name.substr(dot + 1);
+}
+
+std::string extractExtension(std::string_view name, bool isDirectory) {
+    return lowerCased(extensionText(name, isDirectory));
 }
 
 bool isHiddenEntry(std::string_view name, std::string_view parentPath) {

@@ -109,6 +109,8 @@ struct FileEntry {
 // The extension rule: empty for folders and for names whose last dot is first, last or absent;
 // otherwise the lower-cased text after the last dot.
 std::string extractExtension(std::string_view name, bool isDirectory);
+// The text after the last dot by the same rule, as it stands in the name (not lower-cased).
+std::string_view extensionText(std::string_view name, bool isDirectory);
 // Hidden: the name begins with "." or the parent path holds "/." anywhere.
 bool isHiddenEntry(std::string_view name, std::string_view parentPath);
 
