@@ -8,7 +8,7 @@
 
 #include "AppModel/AppSettings.h"
 #include "AppModel/AppViewModel.h"
-#include "AppModel/LinuxDesktopServices.h"
+#include "UI/Desktop/LinuxDesktopServices.h"
 #include "Platform/TrackerTextIndex.h"
 
 #include <QCoreApplication>

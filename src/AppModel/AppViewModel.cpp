@@ -1,6 +1,5 @@
 #include "AppModel/AppViewModel.h"
 
-#include "AppModel/FileIconCache.h"
 #include "AppModel/LanguageChoice.h"
 #include "AppModel/MainThread.h"
 #include "AppModel/PathLists.h"
@@ -244,7 +243,7 @@ void AppViewModel::releaseTransientMemoryForBackground() {
     setSelectedItem(std::nullopt);
     setSelectedItems({});
     replaceResults({});
-    FileIconCache::shared().clearCache();
+    services_.desktop->releaseFileIcons();
 }
 
 void AppViewModel::restoreFromBackgroundIfNeeded() {

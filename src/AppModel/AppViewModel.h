@@ -17,7 +17,6 @@
 #include "Search/ContentSearchEngine.h"
 #include "Search/SearchOptions.h"
 
-#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,7 +52,7 @@ class AppViewModel : public QObject {
         QString id; // the desktop file's path
         QUrl url;
         QString name;
-        QIcon icon;
+        QString iconName; // a theme icon name or an absolute icon file
         bool isDefault = false;
     };
 

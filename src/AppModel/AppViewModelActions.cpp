@@ -40,11 +40,6 @@ QCollator fileNameCollator() {
     return collator;
 }
 
-QIcon applicationIcon(const std::string& iconName) {
-    const QString name = QString::fromStdString(iconName);
-    return name.startsWith(QLatin1Char('/')) ? QIcon(name) : QIcon::fromTheme(name);
-}
-
 } // namespace
 
 void AppViewModel::openItem(const SearchResultItem* row) {
@@ -121,7 +116,7 @@ std::vector<AppViewModel::CompatibleApp> AppViewModel::compatibleApps(const Sear
         if (name.endsWith(QLatin1String(".app"))) name.chop(4);
         const QString appPath = QString::fromStdString(entry.path);
         apps.push_back(CompatibleApp{appPath, QUrl::fromLocalFile(appPath), name,
-                                     applicationIcon(entry.iconName),
+                                     QString::fromStdString(entry.iconName),
                                      defaultApp && entry.path == defaultApp->path});
     }
     return apps;

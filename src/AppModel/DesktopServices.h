@@ -1,5 +1,5 @@
-// What the model asks of the desktop when it acts on results: opening files, the applications
-// that can open a file, showing files in the file manager, the clipboard and the trash. The app
+// What the model asks of the desktop: opening files, the applications that can open a file,
+// showing files in the file manager, the clipboard, the trash and the cached file icons. The app
 // passes the Linux implementation (LinuxDesktopServices); tests pass a recording fake. Paths are
 // handed over as they are, one argument each: nothing here goes through a shell.
 #pragma once
@@ -33,6 +33,9 @@ class DesktopServices {
 
     // True only when every file went to the trash.
     virtual bool moveToTrash(const std::vector<std::string>& paths) = 0;
+
+    // Drops the cached file icons; they are made again when next drawn.
+    virtual void releaseFileIcons() = 0;
 };
 
 } // namespace vistrel

@@ -205,6 +205,7 @@ class AppViewModelStartupTests : public QObject {
         QVERIFY(model->results().empty());
         QVERIFY(!model->selectedItem());
         QVERIFY(model->selectedItems().empty());
+        QCOMPARE(model.calls->iconReleases, 1);
         QTest::qWait(200);
         QCOMPARE(published.count(), 0);
         QVERIFY(model->results().empty());

@@ -76,6 +76,7 @@ struct DesktopCalls {
     std::vector<std::string> copiedTexts;
     std::vector<std::vector<std::string>> copiedFiles;
     std::vector<std::vector<std::string>> trashed;
+    int iconReleases = 0;
 };
 
 class FakeDesktop : public DesktopServices {
@@ -103,6 +104,7 @@ class FakeDesktop : public DesktopServices {
         calls_->trashed.push_back(paths);
         return trashSucceeds;
     }
+    void releaseFileIcons() override { ++calls_->iconReleases; }
 
   private:
     std::shared_ptr<DesktopCalls> calls_;

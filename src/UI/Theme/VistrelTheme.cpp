@@ -1,4 +1,4 @@
-#include "AppModel/VistrelTheme.h"
+#include "UI/Theme/VistrelTheme.h"
 
 namespace vistrel::VistrelTheme {
 

@@ -1,4 +1,4 @@
-#include "AppModel/FileIconCache.h"
+#include "UI/Theme/FileIconCache.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Showing files in the file manager over a private session bus with a stand-in file manager.
-#include "AppModel/LinuxDesktopServices.h"
+#include "UI/Desktop/LinuxDesktopServices.h"
 
 #include <QDBusConnection>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "AppModel/DrawnIcons.h"
+#include "UI/Theme/DrawnIcons.h"
 
 #include <QIconEngine>
 #include <QPainter>

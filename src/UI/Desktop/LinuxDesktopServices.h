@@ -1,5 +1,5 @@
 // The desktop services on Linux: GIO for applications, the freedesktop file-manager interface on
-// the session bus for showing files, the Qt clipboard, and the freedesktop trash.
+// the session bus for showing files, the Qt clipboard, the freedesktop trash and the shared file-icon cache.
 #pragma once
 
 #include "AppModel/DesktopServices.h"
@@ -22,6 +22,7 @@ class LinuxDesktopServices : public DesktopServices {
     void copyText(const std::string& text) override;
     void copyFiles(const std::vector<std::string>& paths) override;
     bool moveToTrash(const std::vector<std::string>& paths) override;
+    void releaseFileIcons() override;
 };
 
 // Files as file managers paste them: a URI list, and GNOME's form that asks for a copy.

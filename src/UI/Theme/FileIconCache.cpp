@@ -1,6 +1,6 @@
-#include "AppModel/FileIconCache.h"
+#include "UI/Theme/FileIconCache.h"
 
-#include "AppModel/DrawnIcons.h"
+#include "UI/Theme/DrawnIcons.h"
 
 #include <QMimeDatabase>
 

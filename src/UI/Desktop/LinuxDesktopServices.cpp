@@ -1,6 +1,7 @@
-#include "AppModel/LinuxDesktopServices.h"
+#include "UI/Desktop/LinuxDesktopServices.h"
 
 #include "Platform/UserDirectories.h"
+#include "UI/Theme/FileIconCache.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -100,6 +101,10 @@ std::unique_ptr<QMimeData> fileClipboardData(const std::vector<std::string>& pat
     data->setUrls(urls);
     data->setData(QStringLiteral("x-special/gnome-copied-files"), gnomeCopy);
     return data;
+}
+
+void LinuxDesktopServices::releaseFileIcons() {
+    FileIconCache::shared().clearCache();
 }
 
 } // namespace vistrel

@@ -1,8 +1,8 @@
 // The Linux desktop services against a temporary home: the trash, the clipboard, and GIO
 // launching a recording application with file names that a shell would misread.
-#include "AppModel/LinuxDesktopServices.h"
+#include "UI/Desktop/LinuxDesktopServices.h"
 
-#include "ModelTestSupport.h"
+#include "AppModel/ModelTestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

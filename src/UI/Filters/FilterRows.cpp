@@ -1,0 +1,8 @@
+#include "UI/Filters/FilterRows.h"
+
+namespace vistrel {
+
+FilterRows::FilterRows(AppViewModel&, QWidget* parent)
+    : QWidget(parent) {}
+
+} // namespace vistrel

@@ -1,0 +1,8 @@
+#include "UI/Idle/IdleView.h"
+
+namespace vistrel {
+
+IdleView::IdleView(AppViewModel&, QWidget* parent)
+    : QWidget(parent) {}
+
+} // namespace vistrel

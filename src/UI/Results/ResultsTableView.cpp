@@ -1,0 +1,8 @@
+#include "UI/Results/ResultsTableView.h"
+
+namespace vistrel {
+
+ResultsTableView::ResultsTableView(AppViewModel&, QWidget* parent)
+    : QWidget(parent) {}
+
+} // namespace vistrel

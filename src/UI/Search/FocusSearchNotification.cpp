@@ -1,0 +1,10 @@
+#include "UI/Search/FocusSearchNotification.h"
+
+namespace vistrel {
+
+FocusSearchNotification& FocusSearchNotification::shared() {
+    static FocusSearchNotification notification;
+    return notification;
+}
+
+} // namespace vistrel

@@ -1,0 +1,18 @@
+// The window's symbols by the names the design uses ("magnifyingglass", "xmark.circle.fill", ...).
+// Each maps to a freedesktop icon name; on a desktop whose theme lacks it, a drawn glyph stands in,
+// so every symbol shows on a bare system.
+#pragma once
+
+#include <QIcon>
+
+#include <string_view>
+
+namespace vistrel {
+
+// The symbol's icon; an unknown name gives a drawn question mark, never a null icon.
+QIcon symbolIcon(std::string_view symbolName);
+
+// The freedesktop icon name that stands for a symbol; empty for an unknown one.
+const char* freedesktopIconName(std::string_view symbolName);
+
+} // namespace vistrel
