@@ -61,7 +61,7 @@ class AppViewModel : public QObject {
     explicit AppViewModel(Services services, QObject* parent = nullptr);
     ~AppViewModel() override;
 
-    // --- observable state ---
+    // --- observable state; the outputs of searches and of the index have no public setter ---
     AppLanguage language() const { return language_; }
     void setLanguage(AppLanguage value);
     bool showOnboardingWizard() const { return showOnboardingWizard_; }
@@ -85,7 +85,6 @@ class AppViewModel : public QObject {
     bool searchFileContents() const { return searchFileContents_; }
     void setSearchFileContents(bool value);
     bool isSearchingContents() const { return isSearchingContents_; }
-    void setIsSearchingContents(bool value);
     bool includeDeepFolders() const { return includeDeepFolders_; }
     void setIncludeDeepFolders(bool value);
     SortColumn sortColumn() const { return sortColumn_; }
@@ -99,36 +98,25 @@ class AppViewModel : public QObject {
     bool showFoldersPopover() const { return showFoldersPopover_; }
     void setShowFoldersPopover(bool value);
     const std::vector<SearchResultItem>& results() const { return results_; }
-    void setResults(std::vector<SearchResultItem> value);
     const std::optional<SearchResultItem>& selectedItem() const { return selectedItem_; }
     void setSelectedItem(std::optional<SearchResultItem> value);
     const std::vector<SearchResultItem>& selectedItems() const { return selectedItems_; }
     void setSelectedItems(std::vector<SearchResultItem> value);
     // A missing key counts as 0.
     const std::map<DateDivisionBucket, int64_t>& bucketCounts() const { return bucketCounts_; }
-    void setBucketCounts(std::map<DateDivisionBucket, int64_t> value);
     int64_t totalIndexedFiles() const { return totalIndexedFiles_; }
-    void setTotalIndexedFiles(int64_t value);
     int64_t totalIndexedFolders() const { return totalIndexedFolders_; }
-    void setTotalIndexedFolders(int64_t value);
     int64_t totalIndexedBytes() const { return totalIndexedBytes_; }
-    void setTotalIndexedBytes(int64_t value);
     int64_t totalMatchedCount() const { return totalMatchedCount_; }
-    void setTotalMatchedCount(int64_t value);
     int64_t totalMatchedBytes() const { return totalMatchedBytes_; }
-    void setTotalMatchedBytes(int64_t value);
     double lastSearchMs() const { return lastSearchMs_; }
-    void setLastSearchMs(double value);
     double lastScanSeconds() const { return lastScanSeconds_; }
-    void setLastScanSeconds(double value);
     bool isIndexing() const { return isIndexing_; }
-    void setIsIndexing(bool value);
     const QStringList& indexedRoots() const { return indexedRoots_; }
     void setIndexedRoots(QStringList value);
     const QStringList& customFolders() const { return customFolders_; }
     void setCustomFolders(QStringList value);
     const std::vector<DiscoveredVolume>& discoveredVolumes() const { return discoveredVolumes_; }
-    void setDiscoveredVolumes(std::vector<DiscoveredVolume> value);
 
     L10n l10n() const { return L10n(language_); }
     // A trimmed query, a category or a date bucket; switches and sort order do not count.
@@ -216,6 +204,23 @@ class AppViewModel : public QObject {
     void discoveredVolumesChanged();
 
   private:
+    // The published outcome and the index figures are computed here alone; views only read them.
+    void setIsSearchingContents(bool value);
+    void setResults(std::vector<SearchResultItem> value);
+    void setBucketCounts(std::map<DateDivisionBucket, int64_t> value);
+    void setTotalIndexedFiles(int64_t value);
+    void setTotalIndexedFolders(int64_t value);
+    void setTotalIndexedBytes(int64_t value);
+    void setTotalMatchedCount(int64_t value);
+    void setTotalMatchedBytes(int64_t value);
+    void setLastSearchMs(double value);
+    void setLastScanSeconds(double value);
+    void setIsIndexing(bool value);
+    void setDiscoveredVolumes(std::vector<DiscoveredVolume> value);
+
+    // Tests set the outcome directly (tests/AppModel/ModelTestSupport.h).
+    friend struct AppViewModelTestAccess;
+
     struct SearchRequest;
 
     static void postSnapshotUpdate(QPointer<AppViewModel> guard, const IndexSnapshot& snapshot,

@@ -41,7 +41,7 @@ class AppViewModelActionsTests : public QObject {
         model_ = std::make_unique<ModelUnderTest>();
         listed_ = {item(0, "/", "etc"), item(1, "/data", "my file.txt"), item(2, "/data", "-rf \"q\"\nx"),
                    item(3, "/data/sub", "b.txt"), item(4, "/data", "c.txt")};
-        model().setResults(listed_);
+        AppViewModelTestAccess::setResults(model(), listed_);
     }
     void cleanup() {
         model_.reset();
@@ -85,7 +85,7 @@ class AppViewModelActionsTests : public QObject {
     }
 
     void trashRemovesTheTargetsOnSuccessOnly() {
-        model().setTotalMatchedCount(5);
+        AppViewModelTestAccess::setTotalMatchedCount(model(), 5);
         model().setSelectedItems({listed_[1], listed_[3]});
         model().setSelectedItem(listed_[3]);
         model_->desktop->trashSucceeds = false;
@@ -101,7 +101,7 @@ class AppViewModelActionsTests : public QObject {
         QCOMPARE(model().selectedItems().size(), size_t(1));
         QCOMPARE(model().totalMatchedCount(), int64_t(5));
 
-        model().setResults({listed_[4]});
+        AppViewModelTestAccess::setResults(model(), {listed_[4]});
         model().moveToTrash(&listed_[4]);
         QVERIFY(model().results().empty());
         QVERIFY(!model().selectedItem());

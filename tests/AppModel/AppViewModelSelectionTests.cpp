@@ -37,7 +37,7 @@ class AppViewModelSelectionTests : public QObject {
     void init() {
         home_ = std::make_unique<TemporaryHome>();
         model_ = std::make_unique<ModelUnderTest>();
-        model().setResults({item(0), item(1), item(2), item(3), item(4)});
+        AppViewModelTestAccess::setResults(model(), {item(0), item(1), item(2), item(3), item(4)});
     }
     void cleanup() {
         model_.reset();
@@ -88,7 +88,7 @@ class AppViewModelSelectionTests : public QObject {
     }
 
     void emptyListIgnoresMoves() {
-        model().setResults({});
+        AppViewModelTestAccess::setResults(model(), {});
         model().selectNext(true);
         QVERIFY(!model().selectedItem());
     }

@@ -137,7 +137,7 @@ class AppViewModelStartupTests : public QObject {
         model->setSortAscending(false);
         QCOMPARE(requests.count(), 4);
         model->setShowPreviewPane(false);
-        model->setIsIndexing(false);
+        AppViewModelTestAccess::setIsIndexing(*model.model, false);
         QCOMPARE(requests.count(), 4);
     }
 
