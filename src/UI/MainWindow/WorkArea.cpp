@@ -1,0 +1,75 @@
+#include "UI/MainWindow/WorkArea.h"
+
+#include "AppModel/AppViewModel.h"
+#include "UI/Idle/IdleView.h"
+#include "UI/Preview/FilePreviewPane.h"
+#include "UI/Results/ResultsTableView.h"
+
+namespace vistrel {
+
+namespace {
+
+constexpr int leadingMinimumWidth = 460;
+constexpr int previewMinimumWidth = 320;
+constexpr int previewIdealWidth = 410;
+constexpr int previewMaximumWidth = 650;
+
+// A replaced pane may be the sender of the change that replaces it (an example query of the idle
+// view), so it goes once control is back in the event loop.
+void discard(QWidget* pane) {
+    pane->hide();
+    pane->setParent(nullptr);
+    pane->deleteLater();
+}
+
+} // namespace
+
+WorkArea::WorkArea(AppViewModel& model, bool isPreviewDetached, std::function<void()> onToggleDetachedPreview,
+                   QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent), model_(model), isPreviewDetached_(isPreviewDetached),
+      onToggleDetachedPreview_(std::move(onToggleDetachedPreview)) {
+    setChildrenCollapsible(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    showsResults_ = model_.hasActiveSearchOrFilter();
+    addWidget(makeLeadingPane(showsResults_));
+    setStretchFactor(0, 1);
+    showOrHidePreview();
+
+    for (auto changed : {&AppViewModel::searchTextChanged, &AppViewModel::selectedCategoryChanged,
+                         &AppViewModel::selectedDateBucketChanged})
+        connect(&model_, changed, this, &WorkArea::showResultsOrIdle);
+    connect(&model_, &AppViewModel::showPreviewPaneChanged, this, &WorkArea::showOrHidePreview);
+}
+
+QWidget* WorkArea::makeLeadingPane(bool results) {
+    QWidget* pane = results ? static_cast<QWidget*>(new ResultsTableView(model_)) : new IdleView(model_);
+    pane->setMinimumWidth(leadingMinimumWidth);
+    pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return pane;
+}
+
+void WorkArea::showResultsOrIdle() {
+    const bool results = model_.hasActiveSearchOrFilter();
+    if (results == showsResults_) return;
+    showsResults_ = results;
+    discard(replaceWidget(0, makeLeadingPane(results)));
+}
+
+void WorkArea::showOrHidePreview() {
+    const bool wanted = model_.showPreviewPane() && !isPreviewDetached_;
+    if (wanted == bool(preview_)) return;
+    if (!wanted) {
+        discard(preview_);
+        return;
+    }
+    const int total = width();
+    auto* pane = new FilePreviewPane(model_, false, onToggleDetachedPreview_);
+    pane->setMinimumWidth(previewMinimumWidth);
+    pane->setMaximumWidth(previewMaximumWidth);
+    preview_ = pane;
+    addWidget(pane);
+    setStretchFactor(1, 0);
+    setSizes({qMax(leadingMinimumWidth, total - previewIdealWidth - handleWidth()), previewIdealWidth});
+}
+
+} // namespace vistrel
