@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <array>
+#include <charconv>
+
 namespace vistrel {
 
 namespace {
@@ -187,10 +190,14 @@ void StatusLine::showIndexOrResults() {
     resultsGroup_->setVisible(!indexing);
 }
 
-// One digit after a full stop in every language: QString::number ignores the locale.
+// printf's "%.1f" in the C locale, so a full stop in every language and a tie rounded to even.
 void StatusLine::showSearchTime() {
+    std::array<char, 320> digits{}; // room for the largest double in fixed notation
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), model_.lastSearchMs(),
+                                   std::chars_format::fixed, 1)
+                         .ptr;
     searchTime_->setText(text(model_.l10n().statusSearchTime()) + u' ' +
-                         QString::number(model_.lastSearchMs(), 'f', 1) + QStringLiteral(" ms"));
+                         QLatin1String(digits.data(), end - digits.data()) + QStringLiteral(" ms"));
 }
 
 void StatusLine::showContentScan() {
