@@ -21,15 +21,21 @@ struct AppViewModelTestAccess {
     static void setResults(AppViewModel& model, std::vector<SearchResultItem> items) {
         model.setResults(std::move(items));
     }
-    static void setTotalMatchedCount(AppViewModel& model, int64_t count) { model.setTotalMatchedCount(count); }
-    static void setTotalMatchedBytes(AppViewModel& model, int64_t bytes) { model.setTotalMatchedBytes(bytes); }
+    static void setTotalMatchedCount(AppViewModel& model, int64_t count) {
+        model.setTotalMatchedCount(count);
+    }
+    static void setTotalMatchedBytes(AppViewModel& model, int64_t bytes) {
+        model.setTotalMatchedBytes(bytes);
+    }
     static void setTotalIndexed(AppViewModel& model, int64_t files, int64_t folders) {
         model.setTotalIndexedFiles(files);
         model.setTotalIndexedFolders(folders);
     }
     static void setLastSearchMs(AppViewModel& model, double ms) { model.setLastSearchMs(ms); }
     static void setIsIndexing(AppViewModel& model, bool value) { model.setIsIndexing(value); }
-    static void setIsSearchingContents(AppViewModel& model, bool value) { model.setIsSearchingContents(value); }
+    static void setIsSearchingContents(AppViewModel& model, bool value) {
+        model.setIsSearchingContents(value);
+    }
 };
 
 } // namespace vistrel

@@ -43,7 +43,8 @@ MainSearchView::MainSearchView(AppViewModel& model, bool isPreviewDetached,
     stack->addWidget(new Divider(this));
     stack->addWidget(new WorkArea(model, isPreviewDetached, std::move(onToggleDetachedPreview), this), 1);
     stack->addWidget(new Divider(this));
-    stack->addWidget(new BackgroundBand(new StatusLine(model), QMargins(12, 5, 12, 5), QPalette::Window, 1, this));
+    stack->addWidget(
+        new BackgroundBand(new StatusLine(model), QMargins(12, 5, 12, 5), QPalette::Window, 1, this));
 
     onboardingSheet_ = new OnboardingSheet(model, this);
 }

@@ -7,7 +7,8 @@
 
 namespace vistrel {
 
-OnboardingSheet::OnboardingSheet(AppViewModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
+OnboardingSheet::OnboardingSheet(AppViewModel& model, QWidget* host)
+    : QObject(host), model_(model), host_(host) {
     connect(&model_, &AppViewModel::showOnboardingWizardChanged, this, &OnboardingSheet::follow);
 }
 
@@ -26,7 +27,8 @@ void OnboardingSheet::follow() {
 }
 
 void OnboardingSheet::open() {
-    sheet_ = new OnboardingWizardView(model_, [&model = model_] { model.setShowOnboardingWizard(false); }, host_);
+    sheet_ = new OnboardingWizardView(
+        model_, [&model = model_] { model.setShowOnboardingWizard(false); }, host_);
     sheet_->setWindowModality(Qt::WindowModal);
     connect(sheet_, &QDialog::finished, this, &OnboardingSheet::closedByUser);
     sheet_->open();

@@ -62,14 +62,27 @@ void WorkArea::showOrHidePreview() {
         discard(preview_);
         return;
     }
-    const int total = width();
     auto* pane = new FilePreviewPane(model_, false, onToggleDetachedPreview_);
     pane->setMinimumWidth(previewMinimumWidth);
     pane->setMaximumWidth(previewMaximumWidth);
     preview_ = pane;
     addWidget(pane);
     setStretchFactor(1, 0);
-    setSizes({qMax(leadingMinimumWidth, total - previewIdealWidth - handleWidth()), previewIdealWidth});
+    previewWantsIdealWidth_ = true;
+    giveThePreviewItsIdealWidth();
+}
+
+// A splitter that was never laid out has no real width yet; the first width that holds both panes
+// counts.
+void WorkArea::giveThePreviewItsIdealWidth() {
+    if (!previewWantsIdealWidth_ || !preview_ || width() < minimumSizeHint().width()) return;
+    previewWantsIdealWidth_ = false;
+    setSizes({width() - previewIdealWidth - handleWidth(), previewIdealWidth});
+}
+
+void WorkArea::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    giveThePreviewItsIdealWidth();
 }
 
 } // namespace vistrel

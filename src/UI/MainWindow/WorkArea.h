@@ -18,8 +18,12 @@ class WorkArea : public QSplitter {
     WorkArea(AppViewModel& model, bool isPreviewDetached, std::function<void()> onToggleDetachedPreview,
              QWidget* parent = nullptr);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void showResultsOrIdle();
+    void giveThePreviewItsIdealWidth();
     void showOrHidePreview();
     QWidget* makeLeadingPane(bool results);
 
@@ -28,6 +32,7 @@ class WorkArea : public QSplitter {
     const std::function<void()> onToggleDetachedPreview_;
     bool showsResults_ = false;
     QPointer<QWidget> preview_;
+    bool previewWantsIdealWidth_ = false;
 };
 
 } // namespace vistrel

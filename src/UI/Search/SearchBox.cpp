@@ -38,7 +38,8 @@ SearchBox::SearchBox(AppViewModel& model, QWidget* parent)
     clearButton_->setFocusPolicy(Qt::NoFocus);
     clearButton_->setCursor(Qt::ArrowCursor);
     clearButton_->setIconSize(QSize(clearMarkSize, clearMarkSize));
-    clearButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
+    clearButton_->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     clearButton_->setAccessibleName(QStringLiteral("Clear"));
     paintSymbols();
     showClearButtonForQuery();
@@ -55,12 +56,13 @@ void SearchBox::showClearButtonForQuery() {
 void SearchBox::paintSymbols() {
     const qreal ratio = devicePixelRatioF();
     magnifier_->setPixmap(tintedSymbol("magnifyingglass", magnifierSize, VistrelTheme::accent(), ratio));
-    clearButton_->setIcon(tintedSymbol("xmark.circle.fill", clearMarkSize,
-                                       palette().color(QPalette::PlaceholderText), ratio));
+    clearButton_->setIcon(
+        tintedSymbol("xmark.circle.fill", clearMarkSize, palette().color(QPalette::PlaceholderText), ratio));
 }
 
 void SearchBox::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ScreenChangeInternal) paintSymbols();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ScreenChangeInternal)
+        paintSymbols();
     QWidget::changeEvent(event);
 }
 

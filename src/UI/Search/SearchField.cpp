@@ -62,7 +62,8 @@ SearchField::SearchField(AppViewModel& model, QWidget* parent) : QLineEdit(paren
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setSearchText(text); });
     connect(&model_, &AppViewModel::searchTextChanged, this, &SearchField::showModelText);
     connect(&model_, &AppViewModel::languageChanged, this, &SearchField::showPlaceholder);
-    connect(&FocusSearchNotification::shared(), &FocusSearchNotification::posted, this, &SearchField::takeFocus);
+    connect(&FocusSearchNotification::shared(), &FocusSearchNotification::posted, this,
+            &SearchField::takeFocus);
     QTimer::singleShot(focusDelayMs, this, &SearchField::takeFocus);
 }
 

@@ -133,7 +133,8 @@ StatusLine::StatusLine(AppViewModel& model, QWidget* parent)
     connect(&model_, &AppViewModel::isIndexingChanged, this, &StatusLine::showIndexOrResults);
     connect(&model_, &AppViewModel::totalMatchedCountChanged, this, &StatusLine::showIndexOrResults);
     connect(&model_, &AppViewModel::totalMatchedBytesChanged, this, &StatusLine::showIndexOrResults);
-    for (auto changed : {&AppViewModel::totalIndexedFilesChanged, &AppViewModel::totalIndexedFoldersChanged}) {
+    for (auto changed :
+         {&AppViewModel::totalIndexedFilesChanged, &AppViewModel::totalIndexedFoldersChanged}) {
         connect(&model_, changed, this, &StatusLine::showIndexOrResults);
         connect(&model_, changed, this, &StatusLine::showIndexFigures);
     }
@@ -178,9 +179,10 @@ void StatusLine::showIndexOrResults() {
     const bool indexing = model_.isIndexing();
     const L10n l10n = model_.l10n();
     if (indexing) {
-        indexingText_->setText(text(l10n.statusIndexing()) + u' ' +
-                               text(Formatters::formatInt(model_.totalIndexedFiles() + model_.totalIndexedFolders())) +
-                               QStringLiteral("..."));
+        indexingText_->setText(
+            text(l10n.statusIndexing()) + u' ' +
+            text(Formatters::formatInt(model_.totalIndexedFiles() + model_.totalIndexedFolders())) +
+            QStringLiteral("..."));
     } else {
         resultsText_->setText(text(Formatters::formatInt(model_.totalMatchedCount())) + u' ' +
                               text(l10n.statusResults()) + QStringLiteral(" (") +
@@ -206,9 +208,10 @@ void StatusLine::showContentScan() {
 }
 
 void StatusLine::showIndexFigures() {
-    indexFigures_->setText(QStringLiteral("RAM Index: ") + text(Formatters::formatInt(model_.totalIndexedFiles())) +
-                           QStringLiteral(" files, ") + text(Formatters::formatInt(model_.totalIndexedFolders())) +
-                           QStringLiteral(" folders"));
+    indexFigures_->setText(
+        QStringLiteral("RAM Index: ") + text(Formatters::formatInt(model_.totalIndexedFiles())) +
+        QStringLiteral(" files, ") + text(Formatters::formatInt(model_.totalIndexedFolders())) +
+        QStringLiteral(" folders"));
 }
 
 void StatusLine::showKeyHints() {

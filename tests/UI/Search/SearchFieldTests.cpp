@@ -139,9 +139,11 @@ class SearchFieldTests : public QObject {
         QTest::addColumn<int>("revealed");
         QTest::addColumn<QString>("typed");
         QTest::newRow("return") << Qt::Key_Return << Qt::KeyboardModifiers() << 2 << 0 << "";
-        QTest::newRow("keypad enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << 2 << 0 << "";
+        QTest::newRow("keypad enter")
+            << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << 2 << 0 << "";
         QTest::newRow("ctrl-r") << Qt::Key_R << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 1 << "";
-        QTest::newRow("ctrl-shift-r") << Qt::Key_R << (Qt::ControlModifier | Qt::ShiftModifier) << 0 << 1 << "";
+        QTest::newRow("ctrl-shift-r")
+            << Qt::Key_R << (Qt::ControlModifier | Qt::ShiftModifier) << 0 << 1 << "";
         QTest::newRow("ctrl-alt-r") << Qt::Key_R << (Qt::ControlModifier | Qt::AltModifier) << 0 << 1 << "";
         QTest::newRow("plain r") << Qt::Key_R << Qt::KeyboardModifiers() << 0 << 0 << "r";
     }
@@ -197,12 +199,14 @@ class SearchFieldTests : public QObject {
 
     void placeholderFollowsTheLanguageAndLeavesTheText() {
         FieldWindow shown(model());
-        QCOMPARE(shown.field->placeholderText(), QString::fromUtf8(L10n(AppLanguage::en).searchPlaceholder()));
+        QCOMPARE(shown.field->placeholderText(),
+                 QString::fromUtf8(L10n(AppLanguage::en).searchPlaceholder()));
         QTest::keyClicks(shown.field, "abc");
         QSignalSpy written(&model(), &AppViewModel::searchTextChanged);
         model().setLanguage(AppLanguage::it);
-        QCOMPARE(shown.field->placeholderText(),
-                 QString("Cerca file istantaneamente... (es. *.pdf, ext:mp4, size:>50mb, dm:today, dc:2026)"));
+        QCOMPARE(
+            shown.field->placeholderText(),
+            QString("Cerca file istantaneamente... (es. *.pdf, ext:mp4, size:>50mb, dm:today, dc:2026)"));
         QCOMPARE(shown.field->text(), QString("abc"));
         QCOMPARE(written.count(), 0);
     }

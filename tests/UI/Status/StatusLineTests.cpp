@@ -76,23 +76,33 @@ class StatusLineTests : public QObject {
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("launch") << AppLanguage::en << ModelState{}
                                 << QStringList{"0 results (0 B)", "•", "Search: 0.0 ms", "•",
-                                               "RAM Index: 0 files, 0 folders"} + englishHints;
+                                               "RAM Index: 0 files, 0 folders"} +
+                                       englishHints;
         QTest::newRow("indexing hides the results")
             << AppLanguage::en << ModelState{true, 12000, 840, 42, 3000, 0.04, false}
             << QStringList{"Indexing in progress: 12.840...", "•", "Search: 0.0 ms", "•",
-                           "RAM Index: 12.000 files, 840 folders"} + englishHints;
+                           "RAM Index: 12.000 files, 840 folders"} +
+                   englishHints;
         QTest::newRow("italian results")
             << AppLanguage::it << ModelState{false, 1500, 20, 42, 3000, 12.36, false}
-            << QStringList{"42 risultati (3 KB)", "•", "Ricerca: 12.4 ms", "•", "RAM Index: 1.500 files, 20 folders"} +
+            << QStringList{"42 risultati (3 KB)", "•", "Ricerca: 12.4 ms", "•",
+                           "RAM Index: 1.500 files, 20 folders"} +
                    italianHints;
         QTest::newRow("italian indexing")
             << AppLanguage::it << ModelState{true, 1234, 0, 0, 0, 0, false}
             << QStringList{"Indicizzazione in corso: 1.234...", "•", "Ricerca: 0.0 ms", "•",
-                           "RAM Index: 1.234 files, 0 folders"} + italianHints;
+                           "RAM Index: 1.234 files, 0 folders"} +
+                   italianHints;
         QTest::newRow("content scan between two separators")
             << AppLanguage::en << ModelState{false, 10, 2, 1234567, 2500000, 1.25, true}
-            << QStringList{"1.234.567 results (2.5 MB)", "•", "Search: 1.2 ms", "•", "Scanning document text...",
-                           "•", "RAM Index: 10 files, 2 folders"} + englishHints;
+            << QStringList{"1.234.567 results (2.5 MB)",
+                           "•",
+                           "Search: 1.2 ms",
+                           "•",
+                           "Scanning document text...",
+                           "•",
+                           "RAM Index: 10 files, 2 folders"} +
+                   englishHints;
     }
     void showsTheStateOfTheModel() {
         QFETCH(AppLanguage, language);
