@@ -20,18 +20,21 @@ OnboardingSheet::~OnboardingSheet() {
     }
 }
 
+// A sheet hidden with its window (the application was hidden) comes back when the window does.
 void OnboardingSheet::follow() {
     const bool wanted = model_.showOnboardingWizard();
-    if (wanted && !sheet_ && host_->isVisible()) open();
+    if (wanted && host_->isVisible()) {
+        if (!sheet_) create();
+        if (!sheet_->isVisible()) sheet_->open();
+    }
     if (!wanted && sheet_) close();
 }
 
-void OnboardingSheet::open() {
+void OnboardingSheet::create() {
     sheet_ = new OnboardingWizardView(
         model_, [&model = model_] { model.setShowOnboardingWizard(false); }, host_);
     sheet_->setWindowModality(Qt::WindowModal);
     connect(sheet_, &QDialog::finished, this, &OnboardingSheet::closedByUser);
-    sheet_->open();
 }
 
 // The wizard may close itself from inside one of its own handlers, so it is deleted later.

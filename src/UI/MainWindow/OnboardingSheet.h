@@ -24,7 +24,7 @@ class OnboardingSheet : public QObject {
     void follow();
 
   private:
-    void open();
+    void create();
     void close();
     void closedByUser();
 

@@ -2,6 +2,7 @@
 // pane by its flag and the detached state, the smallest sizes, and the first-run wizard sheet.
 #include "AppModel/ModelTestSupport.h"
 #include "UI/Idle/IdleView.h"
+#include "UI/MainWindow/ApplicationHiding.h"
 #include "UI/MainWindow/MainSearchView.h"
 #include "UI/Preview/FilePreviewPane.h"
 #include "UI/Results/ResultsTableView.h"
@@ -195,6 +196,12 @@ class MainSearchViewTests : public QObject {
         OnboardingWizardView* sheet = openSheets(*shown.view).front();
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QVERIFY(sheet->isWindow());
+
+        hideApplication(model()); // the sheet goes with its window and comes back with it
+        QVERIFY(openSheets(*shown.view).isEmpty());
+        shown.window.show();
+        QCOMPARE(openSheets(*shown.view), QList<OnboardingWizardView*>{sheet});
+        QVERIFY(model().showOnboardingWizard());
 
         sheet->reject(); // closed by the user, not through the model
         QVERIFY(!model().showOnboardingWizard());
