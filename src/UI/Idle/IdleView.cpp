@@ -51,7 +51,8 @@ QLabel* makeIconLabel(int side, QWidget* parent) {
 } // namespace
 
 QIcon idleApplicationIcon() {
-    return symbolIcon("sparkle.magnifyingglass");
+    QPixmap symbol = ViewStyle::symbolPixmap("sparkle.magnifyingglass", 64, VistrelTheme::accent());
+    return QIcon(symbol);
 }
 
 IdleView::IdleView(AppViewModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -166,6 +167,8 @@ void IdleView::retitle() {
     const L10n l10n = model_.l10n();
     title_->setText(qtext(l10n.idleReadyTitle()));
     subtitle_->setText(qtext(l10n.idleReadySubtitle()));
+    // A centred label in a column gets no height for its wrapped lines by itself.
+    subtitle_->setFixedHeight(subtitle_->heightForWidth(subtitle_->width()));
     foldersLabel_->setText(foldersLabel(model_.language()));
 }
 

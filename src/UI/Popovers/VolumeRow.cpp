@@ -121,7 +121,8 @@ QWidget* VolumeRow::buildTitleRow(QWidget* parent) {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(inWizard ? 6 : 5);
-    title_ = ViewStyle::makeLabel(QString(), ThemeFonts::system(metricsFor(placement_).titlePoints, QFont::DemiBold), line);
+    title_ = new ElidedLabel(line);
+    title_->setFont(ThemeFonts::system(metricsFor(placement_).titlePoints, QFont::DemiBold));
     layout->addWidget(title_);
     // In the popover only an external volume has a badge; in the wizard every row has one.
     if (inWizard || kind_ == Kind::externalVolume) {

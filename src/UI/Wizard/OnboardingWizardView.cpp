@@ -33,8 +33,8 @@ QWidget* makeSectionTitle(std::string_view symbolName, QLabel*& text, QWidget* p
     row->setSpacing(6);
     row->addWidget(ViewStyle::makeSymbolLabel(symbolName, 14, ViewStyle::primaryText(parent), title));
     text = ViewStyle::makeLabel(QString(), ThemeFonts::system(14, QFont::Bold), title);
-    row->addWidget(text);
-    row->addStretch();
+    text->setWordWrap(true); // long titles of some languages
+    row->addWidget(text, 1);
     return title;
 }
 
