@@ -15,7 +15,7 @@ constexpr int anchorGap = 4;
 
 } // namespace
 
-PopoverFrame::PopoverFrame(QWidget* parent) : QFrame(parent, Qt::Popup) {
+PopoverFrame::PopoverFrame(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);

@@ -173,6 +173,8 @@ QWidget* TopBar::buildPreviewButtons() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     previewButton_ = makeSymbolButton(QStringLiteral("Preview Pane"), buttons);
+    // Checked while the pane shows in the window; the model says so, not the click.
+    previewButton_->setCheckable(true);
     connect(previewButton_, &QToolButton::clicked, this, [this] {
         // A detached preview comes back into the window, whatever the pane flag held.
         if (isPreviewDetached_) {
@@ -180,6 +182,7 @@ QWidget* TopBar::buildPreviewButtons() {
         } else {
             model_.setShowPreviewPane(!model_.showPreviewPane());
         }
+        refreshPreviewButtons();
     });
     detachButton_ = makeSymbolButton(isPreviewDetached_ ? QStringLiteral("Attach Preview")
                                                         : QStringLiteral("Detach Preview"),
