@@ -18,7 +18,8 @@ namespace vistrel {
 class ChipButton : public ShapedButton {
     Q_OBJECT
   public:
-    ChipButton(const QString& title, const QFont& font, QMargins insets, int spacing, QWidget* parent = nullptr);
+    ChipButton(const QString& title, const QFont& font, QMargins insets, int spacing,
+               QWidget* parent = nullptr);
 
     // A symbol before the title (or after it), drawn in the content colour.
     void setSymbol(std::string_view symbolName, qreal points, bool afterTitle = false);

@@ -69,8 +69,8 @@ QWidget* FilterRows::buildDateRow() {
     fieldLayout->setContentsMargins(2, 2, 2, 2);
     fieldLayout->setSpacing(2);
     for (DateFieldMode mode : allDateFieldModes) {
-        auto* item = new ChipButton(QString(), ThemeFonts::system(11, QFont::DemiBold), QMargins(8, 4, 8, 3), 4,
-                                    dateField);
+        auto* item = new ChipButton(QString(), ThemeFonts::system(11, QFont::DemiBold), QMargins(8, 4, 8, 3),
+                                    4, dateField);
         item->setCheckable(true);
         item->setSymbol(icon(mode), 10.5);
         connect(item, &ChipButton::clicked, this, [this, mode] { model_.setDateFieldMode(mode); });
@@ -129,7 +129,8 @@ void FilterRows::refreshBuckets() {
         chip->setChecked(selected);
         chip->setBadgeText(QString::fromStdString(Formatters::formatInt(count)));
         chip->setTitleFont(ThemeFonts::system(11, selected ? QFont::DemiBold : QFont::Normal));
-        chip->setShape({6, selected ? accent : ViewStyle::withOpacity(ViewStyle::controlBackground(this), 0.7)});
+        chip->setShape(
+            {6, selected ? accent : ViewStyle::withOpacity(ViewStyle::controlBackground(this), 0.7)});
         chip->setBadgeFill(selected ? ViewStyle::withOpacity(Qt::white, 0.24)
                                     : ViewStyle::withOpacity(ViewStyle::secondaryText(this), 0.14));
         // An empty bucket is dimmed, unless it is the chosen one.

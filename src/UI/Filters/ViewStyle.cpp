@@ -69,7 +69,8 @@ QPixmap symbolPixmap(std::string_view symbolName, qreal points, const QColor& co
     const int side = symbolSize(points);
     const QSize pixels(int(std::ceil(side * ratio)), int(std::ceil(side * ratio)));
     QPixmap pixmap = symbolIcon(symbolName).pixmap(pixels);
-    if (pixmap.size() != pixels) pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (pixmap.size() != pixels)
+        pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // One flat colour over the symbol's own shape, as the design's symbols are drawn.
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

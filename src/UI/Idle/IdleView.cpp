@@ -28,11 +28,16 @@ constexpr std::array<const char*, 4> exampleQueries{"*.pdf", "dm:today", "size:>
 // The folders tile's label is the view's own, not a shared interface text.
 QString foldersLabel(AppLanguage language) {
     switch (language) {
-    case AppLanguage::en: return QStringLiteral("Folders");
-    case AppLanguage::it: return QStringLiteral("Cartelle");
-    case AppLanguage::de: return QStringLiteral("Ordner");
-    case AppLanguage::fr: return QStringLiteral("Dossiers");
-    case AppLanguage::es: return QStringLiteral("Carpetas");
+    case AppLanguage::en:
+        return QStringLiteral("Folders");
+    case AppLanguage::it:
+        return QStringLiteral("Cartelle");
+    case AppLanguage::de:
+        return QStringLiteral("Ordner");
+    case AppLanguage::fr:
+        return QStringLiteral("Dossiers");
+    case AppLanguage::es:
+        return QStringLiteral("Carpetas");
     }
     return QStringLiteral("Folders");
 }
@@ -99,7 +104,8 @@ QWidget* IdleView::buildTiles() {
         const char* symbol;
         const char* label; // empty: the folders label of the language
     };
-    constexpr std::array<Tile, 3> tiles{{{"doc.fill", "Files"}, {"folder.fill", ""}, {"internaldrive.fill", "Total"}}};
+    constexpr std::array<Tile, 3> tiles{
+        {{"doc.fill", "Files"}, {"folder.fill", ""}, {"internaldrive.fill", "Total"}}};
 
     // The row sits 4 lower than the column's spacing alone would put it.
     tiles_ = new QWidget(this);
@@ -135,8 +141,8 @@ QWidget* IdleView::buildExamples() {
     row->setSpacing(8);
     for (const char* query : exampleQueries) {
         const QString text = QString::fromUtf8(query);
-        auto* chip = new ChipButton(text, ThemeFonts::monospaced(11.5, QFont::DemiBold), QMargins(10, 5, 10, 5), 0,
-                                    examples);
+        auto* chip = new ChipButton(text, ThemeFonts::monospaced(11.5, QFont::DemiBold),
+                                    QMargins(10, 5, 10, 5), 0, examples);
         chip->setShape({RoundedShape::capsule, ViewStyle::controlBackground(this),
                         ViewStyle::withOpacity(ViewStyle::secondaryText(this), 0.25), 1});
         chip->setContentColour(ViewStyle::primaryText(this));
@@ -160,7 +166,8 @@ void IdleView::refreshTiles() {
     if (!show) return;
     tileValues_[0]->setText(QString::fromStdString(Formatters::formatInt(model_.totalIndexedFiles())));
     tileValues_[1]->setText(QString::fromStdString(Formatters::formatInt(model_.totalIndexedFolders())));
-    tileValues_[2]->setText(QString::fromStdString(Formatters::formatBytes(model_.totalIndexedBytes(), false)));
+    tileValues_[2]->setText(
+        QString::fromStdString(Formatters::formatBytes(model_.totalIndexedBytes(), false)));
 }
 
 void IdleView::retitle() {

@@ -36,8 +36,10 @@ void PopoverFrame::showBelow(QWidget* anchor) {
             const int above = anchor->mapToGlobal(QPoint(0, 0)).y() - anchorGap - height();
             if (above >= available.top()) topLeft.setY(above);
         }
-        topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() - width())));
-        topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() - height())));
+        topLeft.setX(std::clamp(topLeft.x(), available.left(),
+                                std::max(available.left(), available.right() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), available.top(),
+                                std::max(available.top(), available.bottom() - height())));
     }
     move(topLeft);
     show();

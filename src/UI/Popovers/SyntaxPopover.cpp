@@ -42,7 +42,8 @@ SyntaxPopover::SyntaxPopover(AppViewModel& model, QWidget* parent) : PopoverFram
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
-    column->addWidget(ViewStyle::makeLabel(QStringLiteral("Vistrel — Query Syntax"), ThemeFonts::system(13, QFont::Bold)));
+    column->addWidget(
+        ViewStyle::makeLabel(QStringLiteral("Vistrel — Query Syntax"), ThemeFonts::system(13, QFont::Bold)));
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(6);
@@ -51,7 +52,8 @@ SyntaxPopover::SyntaxPopover(AppViewModel& model, QWidget* parent) : PopoverFram
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         const QString code = QString::fromUtf8(example.code);
-        auto* codeButton = new ChipButton(code, ThemeFonts::monospaced(11.5, QFont::DemiBold), QMargins(7, 2, 7, 2), 0, this);
+        auto* codeButton = new ChipButton(code, ThemeFonts::monospaced(11.5, QFont::DemiBold),
+                                          QMargins(7, 2, 7, 2), 0, this);
         codeButton->setShape({4, ViewStyle::withOpacity(accent, 0.15)});
         codeButton->setContentColour(accent);
         connect(codeButton, &ChipButton::clicked, this, [&model, code] {
@@ -59,7 +61,8 @@ SyntaxPopover::SyntaxPopover(AppViewModel& model, QWidget* parent) : PopoverFram
             model.setShowSyntaxPopover(false);
         });
         row->addWidget(codeButton);
-        row->addWidget(ViewStyle::makeLabel(QString::fromUtf8(example.description), ThemeFonts::system(11.5)));
+        row->addWidget(
+            ViewStyle::makeLabel(QString::fromUtf8(example.description), ThemeFonts::system(11.5)));
         row->addStretch();
         rows->addLayout(row);
     }

@@ -38,9 +38,12 @@ const RowMetrics& metricsFor(VolumeRow::Placement placement) {
 
 std::string_view kindSymbol(VolumeRow::Kind kind) {
     switch (kind) {
-    case VolumeRow::Kind::externalVolume: return "externaldrive.fill";
-    case VolumeRow::Kind::home: return "house.fill";
-    case VolumeRow::Kind::addedFolder: return "folder.fill";
+    case VolumeRow::Kind::externalVolume:
+        return "externaldrive.fill";
+    case VolumeRow::Kind::home:
+        return "house.fill";
+    case VolumeRow::Kind::addedFolder:
+        return "folder.fill";
     }
     return "folder.fill";
 }
@@ -129,13 +132,15 @@ QWidget* VolumeRow::buildTitleRow(QWidget* parent) {
         badge_ = new ShapedBox(line);
         auto* badgeLayout = new QHBoxLayout(badge_);
         badgeLayout->setContentsMargins(inWizard ? QMargins(6, 1, 6, 2) : QMargins(5, 1, 5, 1));
-        badgeLabel_ = ViewStyle::makeLabel(QString(), ThemeFonts::system(inWizard ? 9.5 : 9, QFont::Bold), badge_);
+        badgeLabel_ =
+            ViewStyle::makeLabel(QString(), ThemeFonts::system(inWizard ? 9.5 : 9, QFont::Bold), badge_);
         badgeLayout->addWidget(badgeLabel_);
         const bool external = kind_ == Kind::externalVolume;
         const QColor textColour = external ? ViewStyle::orange() : VistrelTheme::accentLight();
         ViewStyle::setTextColour(badgeLabel_, textColour);
-        badge_->setShape({RoundedShape::capsule, external ? ViewStyle::withOpacity(ViewStyle::orange(), 0.18)
-                                                          : ViewStyle::withOpacity(VistrelTheme::accent(), 0.15)});
+        badge_->setShape({RoundedShape::capsule, external
+                                                     ? ViewStyle::withOpacity(ViewStyle::orange(), 0.18)
+                                                     : ViewStyle::withOpacity(VistrelTheme::accent(), 0.15)});
         layout->addWidget(badge_);
     }
     layout->addStretch();
@@ -155,8 +160,9 @@ QWidget* VolumeRow::buildPathRow(QWidget* parent) {
     ViewStyle::setTextColour(path, ViewStyle::secondaryText(this));
     layout->addWidget(path, 1);
     if (inWizard && volume_.capacityDescription) {
-        QLabel* capacity = ViewStyle::makeLabel(QStringLiteral("• ") + QString::fromStdString(*volume_.capacityDescription),
-                                                ThemeFonts::system(points), line);
+        QLabel* capacity =
+            ViewStyle::makeLabel(QStringLiteral("• ") + QString::fromStdString(*volume_.capacityDescription),
+                                 ThemeFonts::system(points), line);
         ViewStyle::setTextColour(capacity, ViewStyle::secondaryText(this));
         layout->addWidget(capacity);
     }
@@ -174,9 +180,12 @@ QString VolumeRow::badgeText() const {
     if (!badgeLabel_) return QString();
     if (placement_ == Placement::popover) return QStringLiteral("USB / EXT");
     switch (kind_) {
-    case Kind::externalVolume: return qtext(model_.l10n().externalVolumeBadge());
-    case Kind::home: return QStringLiteral("macOS");
-    case Kind::addedFolder: return qtext(model_.l10n().customFolderBadge());
+    case Kind::externalVolume:
+        return qtext(model_.l10n().externalVolumeBadge());
+    case Kind::home:
+        return QStringLiteral("macOS");
+    case Kind::addedFolder:
+        return qtext(model_.l10n().customFolderBadge());
     }
     return QString();
 }
@@ -189,7 +198,8 @@ void VolumeRow::refresh() {
 
     toggle_->setChecked(ticked);
     const QColor tickColour = inWizard ? VistrelTheme::accentLight() : accent;
-    checkSymbol_->setPixmap(ViewStyle::symbolPixmap(ticked ? "checkmark.square.fill" : "square", metrics.checkPoints,
+    checkSymbol_->setPixmap(ViewStyle::symbolPixmap(ticked ? "checkmark.square.fill" : "square",
+                                                    metrics.checkPoints,
                                                     ticked ? tickColour : ViewStyle::secondaryText(this)));
     RoundedShape surface{metrics.radius,
                          ticked ? ViewStyle::withOpacity(accent, 0.08) : ViewStyle::controlBackground(this)};

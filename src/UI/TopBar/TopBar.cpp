@@ -34,7 +34,8 @@ QPushButton* makeBarButton(std::string_view symbolName, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setFont(ThemeFonts::system(12, QFont::Medium));
     button->setIcon(symbolIcon(symbolName));
-    button->setIconSize(QSize(ViewStyle::symbolSize(buttonSymbolPoints), ViewStyle::symbolSize(buttonSymbolPoints)));
+    button->setIconSize(
+        QSize(ViewStyle::symbolSize(buttonSymbolPoints), ViewStyle::symbolSize(buttonSymbolPoints)));
     button->setFocusPolicy(Qt::TabFocus);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
@@ -72,8 +73,9 @@ const std::array<OptionChip, 5>& optionChipTable() {
          &AppViewModel::useRegex, &AppViewModel::setUseRegex, &AppViewModel::useRegexChanged},
         {[](const L10n&) { return fixed("Path"); }, [](const L10n& l) { return qtext(l.colPath()); },
          &AppViewModel::matchFullPath, &AppViewModel::setMatchFullPath, &AppViewModel::matchFullPathChanged},
-        {[](const L10n& l) { return qtext(l.hiddenToggle()); }, [](const L10n&) { return fixed(".dotfiles"); },
-         &AppViewModel::showHiddenFiles, &AppViewModel::setShowHiddenFiles, &AppViewModel::showHiddenFilesChanged},
+        {[](const L10n& l) { return qtext(l.hiddenToggle()); },
+         [](const L10n&) { return fixed(".dotfiles"); }, &AppViewModel::showHiddenFiles,
+         &AppViewModel::setShowHiddenFiles, &AppViewModel::showHiddenFilesChanged},
     }};
     return table;
 }
@@ -125,6 +127,11 @@ TopBar::TopBar(AppViewModel& model, QWidget* searchBox, bool isPreviewDetached,
     refreshPreviewButtons();
 }
 
+TopBar::~TopBar() {
+    if (syntaxPopover_->isVisible()) model_.setShowSyntaxPopover(false);
+    if (volumesPopover_->isVisible()) model_.setShowFoldersPopover(false);
+}
+
 QWidget* TopBar::buildOptionChips() {
     auto* chips = new QWidget(this);
     auto* layout = new QHBoxLayout(chips);
@@ -156,8 +163,8 @@ QToolButton* TopBar::buildLanguageMenu() {
     auto* group = new QActionGroup(languageMenu_);
     group->setExclusive(true);
     for (AppLanguage language : allAppLanguages) {
-        QAction* item = languageMenu_->addAction(buttonText(qtext(flagEmoji(language)) + QLatin1Char(' ') +
-                                                            qtext(displayName(language))));
+        QAction* item = languageMenu_->addAction(
+            buttonText(qtext(flagEmoji(language)) + QLatin1Char(' ') + qtext(displayName(language))));
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, language] { model_.setLanguage(language); });
@@ -184,9 +191,8 @@ QWidget* TopBar::buildPreviewButtons() {
         }
         refreshPreviewButtons();
     });
-    detachButton_ = makeSymbolButton(isPreviewDetached_ ? QStringLiteral("Attach Preview")
-                                                        : QStringLiteral("Detach Preview"),
-                                      buttons);
+    detachButton_ = makeSymbolButton(
+        isPreviewDetached_ ? QStringLiteral("Attach Preview") : QStringLiteral("Detach Preview"), buttons);
     connect(detachButton_, &QToolButton::clicked, this, [this] {
         if (onToggleDetachedPreview_) onToggleDetachedPreview_();
     });
@@ -212,18 +218,23 @@ void TopBar::refreshPreviewButtons() {
     previewButton_->setIcon(
         QIcon(ViewStyle::symbolPixmap("sidebar.right", 13, paneInWindow ? VistrelTheme::accent() : plain)));
     previewButton_->setChecked(paneInWindow);
-    detachButton_->setIcon(QIcon(ViewStyle::symbolPixmap(isPreviewDetached_ ? "pip.enter" : "pip.exit", 13,
-                                                         isPreviewDetached_ ? VistrelTheme::accent() : plain)));
+    detachButton_->setIcon(
+        QIcon(ViewStyle::symbolPixmap(isPreviewDetached_ ? "pip.enter" : "pip.exit", 13,
+                                      isPreviewDetached_ ? VistrelTheme::accent() : plain)));
 }
 
 void TopBar::syncSyntaxPopover() {
-    if (model_.showSyntaxPopover() && !syntaxPopover_->isVisible()) syntaxPopover_->showBelow(syntaxButton_);
-    else if (!model_.showSyntaxPopover() && syntaxPopover_->isVisible()) syntaxPopover_->hide();
+    if (model_.showSyntaxPopover() && !syntaxPopover_->isVisible())
+        syntaxPopover_->showBelow(syntaxButton_);
+    else if (!model_.showSyntaxPopover() && syntaxPopover_->isVisible())
+        syntaxPopover_->hide();
 }
 
 void TopBar::syncVolumesPopover() {
-    if (model_.showFoldersPopover() && !volumesPopover_->isVisible()) volumesPopover_->showBelow(volumesButton_);
-    else if (!model_.showFoldersPopover() && volumesPopover_->isVisible()) volumesPopover_->hide();
+    if (model_.showFoldersPopover() && !volumesPopover_->isVisible())
+        volumesPopover_->showBelow(volumesButton_);
+    else if (!model_.showFoldersPopover() && volumesPopover_->isVisible())
+        volumesPopover_->hide();
 }
 
 void TopBar::retitle() {

@@ -26,6 +26,8 @@ class TopBar : public QWidget {
   public:
     TopBar(AppViewModel& model, QWidget* searchBox, bool isPreviewDetached,
            std::function<void()> onToggleDetachedPreview, QWidget* parent = nullptr);
+    // An open popover goes with the bar (the window rebuilds its content), and so does its flag.
+    ~TopBar() override;
 
     // The pieces a test or the accessibility tree drives.
     const std::vector<ChipButton*>& optionChips() const { return optionChips_; }

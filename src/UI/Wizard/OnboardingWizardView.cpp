@@ -63,7 +63,8 @@ class FilledStrip : public QWidget {
 
 } // namespace
 
-OnboardingWizardView::OnboardingWizardView(AppViewModel& model, std::function<void()> onComplete, QWidget* parent)
+OnboardingWizardView::OnboardingWizardView(AppViewModel& model, std::function<void()> onComplete,
+                                           QWidget* parent)
     : QDialog(parent), model_(model), onComplete_(std::move(onComplete)) {
     setFixedSize(620, 560);
     setWindowModality(Qt::WindowModal);
@@ -191,7 +192,8 @@ QWidget* OnboardingWizardView::buildVolumesSection() {
     auto* tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(10, 10, 10, 10);
     tipRow->setSpacing(8);
-    tipRow->addWidget(ViewStyle::makeSymbolLabel("checkmark.shield.fill", 14, ViewStyle::green(), tip), 0, Qt::AlignTop);
+    tipRow->addWidget(ViewStyle::makeSymbolLabel("checkmark.shield.fill", 14, ViewStyle::green(), tip), 0,
+                      Qt::AlignTop);
     hint_ = ViewStyle::makeLabel(QString(), ThemeFonts::system(11.5), tip);
     hint_->setWordWrap(true);
     ViewStyle::setTextColour(hint_, ViewStyle::secondaryText(this));
@@ -212,7 +214,8 @@ QWidget* OnboardingWizardView::buildFooter() {
     ViewStyle::setTextColour(selectedCount_, ViewStyle::secondaryText(this));
     row->addWidget(selectedCount_);
     row->addStretch();
-    start_ = new ChipButton(QString(), ThemeFonts::system(13.5, QFont::Bold), QMargins(16, 6, 16, 6), 6, footer);
+    start_ =
+        new ChipButton(QString(), ThemeFonts::system(13.5, QFont::Bold), QMargins(16, 6, 16, 6), 6, footer);
     start_->setSymbol("arrow.right.circle.fill", 13.5, true);
     connect(start_, &ChipButton::clicked, this, &OnboardingWizardView::start);
     row->addWidget(start_);
@@ -255,7 +258,8 @@ void OnboardingWizardView::refreshFooter() {
     const qsizetype roots = model_.indexedRoots().size();
     selectedCount_->setText(QStringLiteral("%1 selected").arg(roots));
     start_->setEnabled(roots > 0);
-    start_->setShape({6, roots > 0 ? VistrelTheme::accent() : ViewStyle::withOpacity(VistrelTheme::accent(), 0.4)});
+    start_->setShape(
+        {6, roots > 0 ? VistrelTheme::accent() : ViewStyle::withOpacity(VistrelTheme::accent(), 0.4)});
     start_->setContentColour(Qt::white);
 }
 

@@ -1,11 +1,11 @@
 // The filter rows: the category and bucket chips write their filter and search (again, when the
 // chosen chip is clicked once more), the date-field switch, the counts' grouping and dimming, and
 // the rows' sideways scrolling without scroll bars.
-#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Filters/ChipButton.h"
 #include "UI/Filters/FilterRows.h"
 #include "UI/Filters/SidewaysScrollArea.h"
 #include "UI/Filters/ViewStyle.h"
+#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Theme/VistrelTheme.h"
 
 #include <QScrollBar>
@@ -24,8 +24,10 @@ std::vector<ChipButton*> chipsNamed(const FilterRows& rows, const QStringList& n
     return found;
 }
 
-const QStringList categoryTitles{"All", "Folders", "Documents", "Images", "Videos", "Audio", "Code", "Archives"};
-const QStringList bucketTitles{"All Dates", "Today", "Yesterday", "Last 7 Days", "Last 30 Days", "This Year", "Older"};
+const QStringList categoryTitles{"All",    "Folders", "Documents", "Images",
+                                 "Videos", "Audio",   "Code",      "Archives"};
+const QStringList bucketTitles{"All Dates",    "Today",     "Yesterday", "Last 7 Days",
+                               "Last 30 Days", "This Year", "Older"};
 
 } // namespace
 
@@ -99,13 +101,20 @@ class FilterRowsTests : public QObject {
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("look"); // white, primary or secondary
-        QTest::newRow("no entry") << -1 << false << "0" << "secondary";
-        QTest::newRow("empty") << 0 << false << "0" << "secondary";
-        QTest::newRow("empty but chosen") << 0 << true << "0" << "white";
-        QTest::newRow("one") << 1 << false << "1" << "primary";
-        QTest::newRow("thousand") << 1000 << false << "1.000" << "primary";
-        QTest::newRow("twelve thousand") << 12500 << true << "12.500" << "white";
-        QTest::newRow("millions") << 1250000 << false << "1.250.000" << "primary";
+        QTest::newRow("no entry") << -1 << false << "0"
+                                  << "secondary";
+        QTest::newRow("empty") << 0 << false << "0"
+                               << "secondary";
+        QTest::newRow("empty but chosen") << 0 << true << "0"
+                                          << "white";
+        QTest::newRow("one") << 1 << false << "1"
+                             << "primary";
+        QTest::newRow("thousand") << 1000 << false << "1.000"
+                                  << "primary";
+        QTest::newRow("twelve thousand") << 12500 << true << "12.500"
+                                         << "white";
+        QTest::newRow("millions") << 1250000 << false << "1.250.000"
+                                  << "primary";
     }
 
     void countsAreGroupedAndEmptyBucketsDimmed() {
@@ -127,8 +136,9 @@ class FilterRowsTests : public QObject {
                                                     : ViewStyle::secondaryText(&rows);
         QCOMPARE(textColour(yesterday->titleLabel()), expected);
         QCOMPARE(textColour(yesterday->badgeLabel()), expected);
-        QCOMPARE(yesterday->shape().fill, selected ? VistrelTheme::accent()
-                                                   : ViewStyle::withOpacity(ViewStyle::controlBackground(&rows), 0.7));
+        QCOMPARE(yesterday->shape().fill,
+                 selected ? VistrelTheme::accent()
+                          : ViewStyle::withOpacity(ViewStyle::controlBackground(&rows), 0.7));
     }
 
     void languageRetitlesBothRows() {
@@ -168,8 +178,9 @@ class FilterRowsTests : public QObject {
         QSignalSpy clicked(folders, &ChipButton::clicked);
         const QPoint start = folders->rect().center();
         QTest::mousePress(folders, Qt::LeftButton, {}, start);
-        QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(60, 0)), folders->mapToGlobal(QPointF(start - QPoint(60, 0))),
-                         Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(60, 0)),
+                         folders->mapToGlobal(QPointF(start - QPoint(60, 0))), Qt::NoButton, Qt::LeftButton,
+                         {});
         QApplication::sendEvent(folders, &move);
         QTest::mouseRelease(folders, Qt::LeftButton, {}, start - QPoint(60, 0));
         QCOMPARE(bar->value(), 60);

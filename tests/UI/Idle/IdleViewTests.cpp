@@ -1,8 +1,8 @@
 // The idle view: when the statistic tiles show and what they read, the texts per language, and the
 // example chips that replace the query.
-#include "UI/Filters/ViewTestSupport.h"
-#include "UI/Filters/ChipButton.h"
 #include "Localization/Formatters.h"
+#include "UI/Filters/ChipButton.h"
+#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Idle/IdleView.h"
 
 using namespace vistrel;
@@ -32,7 +32,8 @@ class IdleViewTests : public QObject {
         QTest::newRow("before the first snapshot") << false << 0LL << 0LL << 0LL << QStringList{};
         QTest::newRow("while indexing") << true << 1200LL << 30LL << 5000LL << QStringList{};
         QTest::newRow("folders only") << false << 0LL << 5LL << 0LL << QStringList{"0", "5", "0 B"};
-        QTest::newRow("grouped") << false << 1250000LL << 1000LL << 1500LL << QStringList{"1.250.000", "1.000", "SIZE"};
+        QTest::newRow("grouped") << false << 1250000LL << 1000LL << 1500LL
+                                 << QStringList{"1.250.000", "1.000", "SIZE"};
     }
 
     void tiles() {

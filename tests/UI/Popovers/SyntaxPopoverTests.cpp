@@ -1,7 +1,7 @@
 // The query-syntax popover: its fixed English rows, a click on an example replaces the query,
 // searches once and closes it; the explanations do nothing. And where popovers open.
-#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Filters/ChipButton.h"
+#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Popovers/SyntaxPopover.h"
 
 #include <QPushButton>
@@ -29,8 +29,9 @@ class SyntaxPopoverTests : public QObject {
                                      "Modified date (today, yesterday, thisweek, 2026)",
                                      "Created date (dc:today, dc:>2026-01-01)", "OR operator (|)",
                                      "NOT operator (!)", "Folders only (or file:)", "Regular expression"}));
-        QCOMPARE(codes, (QStringList{"*.pdf", "ext:jpg;png;heic", "size:>100mb", "dm:today", "dc:thisweek",
-                                     "invoice|receipt", "!*.tmp !cache", "folder: project", "regex:^IMG_[0-9]{4}"}));
+        QCOMPARE(codes,
+                 (QStringList{"*.pdf", "ext:jpg;png;heic", "size:>100mb", "dm:today", "dc:thisweek",
+                              "invoice|receipt", "!*.tmp !cache", "folder: project", "regex:^IMG_[0-9]{4}"}));
     }
 
     void anExampleReplacesTheQueryAndCloses() {

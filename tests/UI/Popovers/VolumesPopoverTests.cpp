@@ -1,7 +1,7 @@
 // The volumes popover: ticks follow the indexed roots, the check box toggles and rescans, the
 // remove button's rule, the header and footer actions, and the fixed English texts.
-#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Filters/ViewStyle.h"
+#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Popovers/VolumeRow.h"
 #include "UI/Popovers/VolumesPopover.h"
 #include "UI/Theme/VistrelTheme.h"
@@ -50,7 +50,8 @@ class VolumesPopoverTests : public QObject {
         added_ = home_ + "/Projects";
         addedOnVolume_ = "/media/user/USB Stick/Photos"; // added by hand, yet on a volume
         model().setDiscoveredVolumes({candidate(home_, true, false), candidate(usb_, false, true),
-                                      candidate(added_, false, false), candidate(addedOnVolume_, false, true)});
+                                      candidate(added_, false, false),
+                                      candidate(addedOnVolume_, false, true)});
     }
     void cleanup() { model_.reset(); }
 
@@ -161,7 +162,8 @@ class VolumesPopoverTests : public QObject {
         QVERIFY(buttonNamed(popover, "Jetzt neu scannen"));
         QCOMPARE(rowFor(popover, usb_)->badgeText(), QString("USB / EXT"));
         QCOMPARE(rowFor(popover, home_)->titleText(), QString("Benutzerordner (Home)"));
-        QCOMPARE(accessibleName(popover.findChild<QCheckBox*>()), QString("~/Library/Containers & node_modules"));
+        QCOMPARE(accessibleName(popover.findChild<QCheckBox*>()),
+                 QString("~/Library/Containers & node_modules"));
     }
 };
 

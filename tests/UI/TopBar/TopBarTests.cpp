@@ -1,9 +1,9 @@
 // The top bar: each option chip flips its own switch and searches once, the language menu stores
 // the language and retitles the bar, the two buttons open their popovers under themselves and a
 // click outside closes them, and the preview buttons' actions.
-#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Filters/ChipButton.h"
 #include "UI/Filters/ViewStyle.h"
+#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Popovers/SyntaxPopover.h"
 #include "UI/Popovers/VolumesPopover.h"
 #include "UI/TopBar/TopBar.h"
@@ -33,9 +33,10 @@ class TopBarTests : public QObject {
         QTest::addColumn<bool>("initially");
         QTest::newRow("Content") << 0 << Getter(&AppViewModel::searchFileContents)
                                  << Signal(&AppViewModel::searchFileContentsChanged) << true;
-        QTest::newRow("Aa") << 1 << Getter(&AppViewModel::caseSensitive) << Signal(&AppViewModel::caseSensitiveChanged)
+        QTest::newRow("Aa") << 1 << Getter(&AppViewModel::caseSensitive)
+                            << Signal(&AppViewModel::caseSensitiveChanged) << false;
+        QTest::newRow(".*") << 2 << Getter(&AppViewModel::useRegex) << Signal(&AppViewModel::useRegexChanged)
                             << false;
-        QTest::newRow(".*") << 2 << Getter(&AppViewModel::useRegex) << Signal(&AppViewModel::useRegexChanged) << false;
         QTest::newRow("Path") << 3 << Getter(&AppViewModel::matchFullPath)
                               << Signal(&AppViewModel::matchFullPathChanged) << false;
         QTest::newRow("Hidden") << 4 << Getter(&AppViewModel::showHiddenFiles)
@@ -83,7 +84,7 @@ class TopBarTests : public QObject {
 
         (*model).setLanguage(AppLanguage::it);
         QCOMPARE(chips[0]->title(), QString("Testo Interno"));
-        QCOMPARE(chips[3]->title(), QString("Path")); // the same in every language...
+        QCOMPARE(chips[3]->title(), QString("Path"));       // the same in every language...
         QCOMPARE(chips[3]->toolTip(), QString("Percorso")); // ...but not its tooltip
         QCOMPARE(chips[4]->title(), QString("Nascosti"));
         QCOMPARE(chips[4]->toolTip(), QString(".dotfiles"));
@@ -97,7 +98,8 @@ class TopBarTests : public QObject {
         QStringList itemTexts;
         for (QAction* item : items)
             itemTexts.append(item->text());
-        QCOMPARE(itemTexts, (QStringList{"🇬🇧 English", "🇮🇹 Italiano", "🇩🇪 Deutsch", "🇫🇷 Français", "🇪🇸 Español"}));
+        QCOMPARE(itemTexts,
+                 (QStringList{"🇬🇧 English", "🇮🇹 Italiano", "🇩🇪 Deutsch", "🇫🇷 Français", "🇪🇸 Español"}));
         QVERIFY(items[0]->isChecked());
 
         items[2]->trigger();
@@ -114,7 +116,8 @@ class TopBarTests : public QObject {
     void buttonsOpenTheirPopoversAndAClickOutsideClosesThem() {
         FirstRunModel model;
         QWidget window;
-        auto* bar = new TopBar(*model, new QLineEdit, false, [] {}, &window);
+        auto* bar = new TopBar(
+            *model, new QLineEdit, false, [] {}, &window);
         window.resize(1000, 60);
         bar->resize(1000, 40);
         window.show();
@@ -125,8 +128,9 @@ class TopBarTests : public QObject {
             PopoverFrame* popover;
             Getter flag;
         };
-        for (const Case& popover : {Case{bar->syntaxButton(), bar->syntaxPopover(), &AppViewModel::showSyntaxPopover},
-                                    Case{bar->volumesButton(), bar->volumesPopover(), &AppViewModel::showFoldersPopover}}) {
+        for (const Case& popover :
+             {Case{bar->syntaxButton(), bar->syntaxPopover(), &AppViewModel::showSyntaxPopover},
+              Case{bar->volumesButton(), bar->volumesPopover(), &AppViewModel::showFoldersPopover}}) {
             QSignalSpy rediscovered(&*model, &AppViewModel::discoveredVolumesChanged);
             popover.button->click();
             QVERIFY(((*model).*popover.flag)());
@@ -147,6 +151,18 @@ class TopBarTests : public QObject {
             QVERIFY(!((*model).*popover.flag)());
             QTRY_VERIFY(!popover.popover->isVisible());
         }
+    }
+
+    void anOpenPopoverGoesWithTheBar() {
+        FirstRunModel model;
+        QWidget window;
+        auto* bar = new TopBar(*model, nullptr, false, [] {}, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bar->volumesButton()->click();
+        QTRY_VERIFY(bar->volumesPopover()->isVisible());
+        delete bar; // the window rebuilds its content
+        QVERIFY(!(*model).showFoldersPopover());
     }
 
     void previewButtons_data() {
@@ -170,7 +186,8 @@ class TopBarTests : public QObject {
         int toggles = 0;
         TopBar bar(*model, nullptr, detached, [&] { ++toggles; });
         QCOMPARE(bar.previewButton()->isChecked(), paneShown && !detached);
-        QCOMPARE(accessibleName(bar.detachButton()), detached ? QString("Attach Preview") : QString("Detach Preview"));
+        QCOMPARE(accessibleName(bar.detachButton()),
+                 detached ? QString("Attach Preview") : QString("Detach Preview"));
         bar.previewButton()->click();
         QCOMPARE((*model).showPreviewPane(), paneShownAfter);
         QCOMPARE(toggles, togglesAfter);

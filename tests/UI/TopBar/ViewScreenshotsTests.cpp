@@ -12,7 +12,9 @@
 #include "UI/TopBar/TopBar.h"
 #include "UI/Wizard/OnboardingWizardView.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -38,6 +40,21 @@ QPixmap screenArea(QWidget* window) {
     return window->screen()->grabWindow(0);
 }
 
+// A dark palette as dark desktop themes give one.
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+    palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    palette.setColor(QPalette::Mid, QColor(0x4a, 0x4a, 0x4a));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8a, 0x8a));
+    return palette;
+}
+
 } // namespace
 
 class ViewScreenshotsTests : public QObject {
@@ -51,10 +68,12 @@ class ViewScreenshotsTests : public QObject {
     std::vector<DiscoveredVolume> fixtureVolumes() const {
         const std::string home = home_->path().toStdString();
         return {
-            {home, QDir(home_->path()).dirName().toStdString(), home, true, false, "112,4 GB free / 494,4 GB"},
-            {"/media/user/USB Stick", "USB Stick", "/media/user/USB Stick", false, true, "3,1 GB free / 31,9 GB"},
-            {home + "/Projects/vistrel/a-very-long-folder-name-that-does-not-fit/inside/the/row",
-             "row", home + "/Projects/vistrel/a-very-long-folder-name-that-does-not-fit/inside/the/row", false,
+            {home, QDir(home_->path()).dirName().toStdString(), home, true, false,
+             "112,4 GB free / 494,4 GB"},
+            {"/media/user/USB Stick", "USB Stick", "/media/user/USB Stick", false, true,
+             "3,1 GB free / 31,9 GB"},
+            {home + "/Projects/vistrel/a-very-long-folder-name-that-does-not-fit/inside/the/row", "row",
+             home + "/Projects/vistrel/a-very-long-folder-name-that-does-not-fit/inside/the/row", false,
              false, std::nullopt},
         };
     }
@@ -78,7 +97,8 @@ class ViewScreenshotsTests : public QObject {
                                  {DateDivisionBucket::last7Days, 1250},
                                  {DateDivisionBucket::thisYear, 48000}});
         const auto volumes = fixtureVolumes();
-        model().setIndexedRoots({QString::fromStdString(volumes[0].path), QString::fromStdString(volumes[2].path)});
+        model().setIndexedRoots(
+            {QString::fromStdString(volumes[0].path), QString::fromStdString(volumes[2].path)});
     }
     void cleanup() {
         model_.reset();
@@ -87,14 +107,21 @@ class ViewScreenshotsTests : public QObject {
 
     void everyView_data() {
         QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::en;
-        QTest::newRow("de") << AppLanguage::de;
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("en") << AppLanguage::en << false;
+        QTest::newRow("de") << AppLanguage::de << false;
+        QTest::newRow("en, dark") << AppLanguage::en << true;
     }
 
     void everyView() {
         QFETCH(AppLanguage, language);
+        QFETCH(bool, dark);
         model().setLanguage(language);
-        const QString suffix = QLatin1Char('-') + QString::fromUtf8(rawValue(language)) + QStringLiteral(".png");
+        const QString suffix = QLatin1Char('-') + QString::fromUtf8(rawValue(language)) +
+                               (dark ? QStringLiteral("-dark") : QString()) + QStringLiteral(".png");
+        const QPalette lightPalette = QApplication::palette();
+        if (dark) QApplication::setPalette(darkPalette());
+        const auto restorePalette = qScopeGuard([&] { QApplication::setPalette(lightPalette); });
 
         QWidget window;
         window.setWindowTitle(QStringLiteral("Vistrel"));
@@ -138,7 +165,8 @@ class ViewScreenshotsTests : public QObject {
         save(screenArea(&window), QStringLiteral("volumes-popover") + suffix);
         model().setShowFoldersPopover(false);
 
-        OnboardingWizardView wizard(model(), [] {}, &window);
+        OnboardingWizardView wizard(
+            model(), [] {}, &window);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         model().setDiscoveredVolumes(fixtureVolumes()); // after the sheet's own discovery

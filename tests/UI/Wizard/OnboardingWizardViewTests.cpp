@@ -1,8 +1,8 @@
 // The first-run wizard: the selected count and the Start rule, Start finishing the first run before
 // the completion runs, the rows (badges, titles, capacity), a language switch retitling the whole
 // sheet at once, and choices kept when the sheet is closed another way.
-#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Filters/ChipButton.h"
+#include "UI/Filters/ViewTestSupport.h"
 #include "UI/Popovers/VolumeRow.h"
 #include "UI/Wizard/OnboardingWizardView.h"
 
@@ -17,10 +17,10 @@ using Text = std::string_view (L10n::*)() const;
 
 // Every interface text the sheet shows (with a home row, a volume and an added folder listed).
 const std::vector<Text> sheetTexts{
-    &L10n::welcomeTitle,         &L10n::welcomeSubtitle,     &L10n::step1LanguageTitle,
-    &L10n::step2VolumesTitle,    &L10n::step2VolumesSubtitle, &L10n::refreshVolumesButton,
+    &L10n::welcomeTitle,          &L10n::welcomeSubtitle,      &L10n::step1LanguageTitle,
+    &L10n::step2VolumesTitle,     &L10n::step2VolumesSubtitle, &L10n::refreshVolumesButton,
     &L10n::actionAddCustomFolder, &L10n::singlePermissionHint, &L10n::startIndexingButton,
-    &L10n::externalVolumeBadge,  &L10n::customFolderBadge,   &L10n::homeFolderLabel,
+    &L10n::externalVolumeBadge,   &L10n::customFolderBadge,    &L10n::homeFolderLabel,
 };
 
 // The labels' texts and the buttons' accessible names.
@@ -150,14 +150,16 @@ class OnboardingWizardViewTests : public QObject {
     void showingRediscoversAndClosingKeepsTheChoices() {
         QWidget window;
         window.show();
-        OnboardingWizardView sheet(model(), [] {}, &window);
+        OnboardingWizardView sheet(
+            model(), [] {}, &window);
         QSignalSpy rediscovered(&model(), &AppViewModel::discoveredVolumesChanged);
         sheet.show();
         QCOMPARE(rediscovered.count(), 1);
         QCOMPARE(QString::fromStdString(model().discoveredVolumes().front().path), home_);
 
         sheet.languageButtons().at(1)->click();
-        model().setDiscoveredVolumes({{usb_.toStdString(), "USB Stick", usb_.toStdString(), false, true, {}}});
+        model().setDiscoveredVolumes(
+            {{usb_.toStdString(), "USB Stick", usb_.toStdString(), false, true, {}}});
         rowFor(sheet, usb_)->toggleButton()->click();
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(!sheet.isVisible());
