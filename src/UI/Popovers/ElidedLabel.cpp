@@ -2,11 +2,15 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vistrel {
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3,
-                 QLabel::minimumSizeHint().height());
+    // Never wider than the whole text, so a short text keeps its neighbours close.
+    const QSize full = QLabel::sizeHint();
+    const int elided = fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3;
+    return QSize(std::min(full.width(), elided), full.height());
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

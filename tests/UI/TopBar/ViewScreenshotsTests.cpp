@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace vistrel;
@@ -173,6 +175,10 @@ class ViewScreenshotsTests : public QObject {
         QTest::qWait(200);
         QCOMPARE(wizard.size(), QSize(620, 560));
         save(wizard.grab(), QStringLiteral("wizard") + suffix);
+        QScrollBar* scroll = wizard.findChild<QScrollArea*>()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        QTest::qWait(100);
+        save(wizard.grab(), QStringLiteral("wizard-scrolled") + suffix);
 
         // A narrow window: the filter rows scroll instead of squeezing.
         wizard.hide();
