@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -22,8 +21,6 @@ PopoverFrame::PopoverFrame(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::Fra
 }
 
 void PopoverFrame::showBelow(QWidget* anchor) {
-    anchor_ = anchor;
-    setAttribute(Qt::WA_NoMouseReplay, false);
     if (layout()) layout()->activate();
     adjustSize();
 
@@ -49,15 +46,6 @@ void PopoverFrame::refit() {
     if (!isVisible()) return;
     if (layout()) layout()->activate();
     resize(width(), sizeHint().height());
-}
-
-void PopoverFrame::mousePressEvent(QMouseEvent* event) {
-    // A press outside closes the popover; on its own button the press must not reach the button too.
-    if (anchor_ && !rect().contains(event->position().toPoint())) {
-        const QPoint onAnchor = anchor_->mapFromGlobal(event->globalPosition().toPoint());
-        if (anchor_->rect().contains(onAnchor)) setAttribute(Qt::WA_NoMouseReplay);
-    }
-    QFrame::mousePressEvent(event);
 }
 
 void PopoverFrame::hideEvent(QHideEvent* event) {

@@ -1,11 +1,11 @@
 // A popover: a popup panel that opens below the button it belongs to, kept on the screen, and
 // that closes on a click outside it. `dismissed` tells the owner that it went away, however it
-// closed, so the owner can write its model flag back. A click on the anchor button itself only
-// closes it (the click is not passed on), so the button does not open it again at once.
+// closed, so the owner can write its model flag back. The window system keeps the click that
+// closes a popup from reaching the window below, so a click on the popover's own button only
+// closes it.
 #pragma once
 
 #include <QFrame>
-#include <QPointer>
 
 namespace vistrel {
 
@@ -23,11 +23,7 @@ class PopoverFrame : public QFrame {
     void dismissed();
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-
-  private:
-    QPointer<QWidget> anchor_;
 };
 
 } // namespace vistrel

@@ -153,10 +153,33 @@ class TopBarTests : public QObject {
         }
     }
 
+    void aClickOnItsOwnButtonOnlyClosesThePopover() {
+        FirstRunModel model;
+        QWidget window;
+        auto* bar = new TopBar(
+            *model, new QLineEdit, false, [] {}, &window);
+        window.resize(1000, 60);
+        bar->resize(1000, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicks(bar->syntaxButton(), &QPushButton::clicked);
+        bar->syntaxButton()->click();
+        QTRY_VERIFY(bar->syntaxPopover()->isVisible());
+        const QPoint onButton = bar->syntaxButton()->mapToGlobal(bar->syntaxButton()->rect().center());
+        QTest::mouseClick(bar->syntaxPopover(), Qt::LeftButton, {},
+                          bar->syntaxPopover()->mapFromGlobal(onButton));
+        QTRY_VERIFY(!bar->syntaxPopover()->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!(*model).showSyntaxPopover());
+        QVERIFY(!bar->syntaxPopover()->isVisible());
+        QCOMPARE(clicks.count(), 1);
+    }
+
     void anOpenPopoverGoesWithTheBar() {
         FirstRunModel model;
         QWidget window;
-        auto* bar = new TopBar(*model, nullptr, false, [] {}, &window);
+        auto* bar = new TopBar(
+            *model, nullptr, false, [] {}, &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bar->volumesButton()->click();
