@@ -1,8 +1,7 @@
 // A popover: a popup panel that opens below the button it belongs to, kept on the screen, and
 // that closes on a click outside it. `dismissed` tells the owner that it went away, however it
-// closed, so the owner can write its model flag back. The window system keeps the click that
-// closes a popup from reaching the window below, so a click on the popover's own button only
-// closes it.
+// closed, so the owner can write its model flag back. On X11 the click that closes a popup is not
+// passed on to the window below, so a click on the popover's own button only closes it.
 #pragma once
 
 #include <QFrame>
