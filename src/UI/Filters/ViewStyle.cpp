@@ -1,12 +1,14 @@
 #include "UI/Filters/ViewStyle.h"
 
 #include "UI/Theme/SymbolIcons.h"
+#include "UI/Theme/ThemeFonts.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cmath>
@@ -99,6 +101,16 @@ QLabel* makeSymbolLabel(std::string_view symbolName, qreal points, const QColor&
     label->setPixmap(symbolPixmap(symbolName, points, colour));
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+QPushButton* makeSmallButton(std::string_view symbolName, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setFont(ThemeFonts::system(11));
+    button->setIcon(symbolIcon(symbolName));
+    button->setIconSize(QSize(symbolSize(11), symbolSize(11)));
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
 }
 
 QWidget* makeVerticalDivider(int height, QWidget* parent) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace vistrel::ViewStyle {
@@ -48,6 +49,9 @@ void setTextColour(QLabel* label, const QColor& colour);
 // A label that shows a tinted symbol.
 QLabel* makeSymbolLabel(std::string_view symbolName, qreal points, const QColor& colour,
                         QWidget* parent = nullptr);
+
+// A small bordered push button with a symbol before its text; the owner sets the text.
+QPushButton* makeSmallButton(std::string_view symbolName, QWidget* parent);
 
 // A thin vertical line `height` design points high, for the rows of chips.
 QWidget* makeVerticalDivider(int height, QWidget* parent = nullptr);

@@ -4,12 +4,10 @@
 #include "Localization/Formatters.h"
 #include "UI/Filters/ChipButton.h"
 #include "UI/Filters/ViewStyle.h"
-#include "UI/Theme/SymbolIcons.h"
+#include "UI/Idle/ApplicationIcon.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 
-#include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,35 +40,14 @@ QString foldersLabel(AppLanguage language) {
     return QStringLiteral("Folders");
 }
 
-QLabel* makeIconLabel(int side, QWidget* parent) {
-    auto* icon = new QLabel(parent);
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    QPixmap pixmap = idleApplicationIcon().pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    icon->setPixmap(pixmap);
-    icon->setFixedSize(side, side);
-    icon->setAlignment(Qt::AlignCenter);
-    return icon;
-}
-
 } // namespace
-
-QIcon idleApplicationIcon() {
-    QPixmap symbol = ViewStyle::symbolPixmap("sparkle.magnifyingglass", 64, VistrelTheme::accent());
-    return QIcon(symbol);
-}
 
 IdleView::IdleView(AppViewModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(18);
     column->addStretch();
 
-    QLabel* icon = makeIconLabel(68, this);
-    auto* shadow = new QGraphicsDropShadowEffect(icon);
-    shadow->setColor(QColor(0, 0, 0, 51));
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    icon->setGraphicsEffect(shadow);
+    QLabel* icon = makeApplicationIconLabel(68, {0.2, 6, 3}, this);
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* titleBlock = new QVBoxLayout;

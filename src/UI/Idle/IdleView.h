@@ -3,7 +3,6 @@
 // queries that each replace the query with one click.
 #pragma once
 
-#include <QIcon>
 #include <QWidget>
 
 #include <vector>
@@ -14,9 +13,6 @@ namespace vistrel {
 
 class AppViewModel;
 class ChipButton;
-
-// The icon the idle view and the first-run wizard show.
-QIcon idleApplicationIcon();
 
 class IdleView : public QWidget {
     Q_OBJECT

@@ -55,6 +55,20 @@ VolumeRow::Kind VolumeRow::kindOf(const DiscoveredVolume& volume) {
     return volume.isHome ? Kind::home : Kind::addedFolder;
 }
 
+void VolumeRow::rebuildList(std::vector<VolumeRow*>& rows, QBoxLayout* list, AppViewModel& model,
+                            Placement placement, QWidget* parent) {
+    for (VolumeRow* row : rows) {
+        row->hide();
+        row->deleteLater();
+    }
+    rows.clear();
+    for (const DiscoveredVolume& volume : model.discoveredVolumes()) {
+        auto* row = new VolumeRow(model, volume, placement, parent);
+        list->addWidget(row);
+        rows.push_back(row);
+    }
+}
+
 VolumeRow::VolumeRow(AppViewModel& model, DiscoveredVolume volume, Placement placement, QWidget* parent)
     : ShapedBox(parent), model_(model), volume_(std::move(volume)), placement_(placement),
       kind_(kindOf(volume_)) {

@@ -8,6 +8,9 @@
 #include "AppModel/VolumeDiscovery.h"
 #include "UI/Filters/ShapedWidgets.h"
 
+#include <vector>
+
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 
@@ -25,6 +28,10 @@ class VolumeRow : public ShapedBox {
     VolumeRow(AppViewModel& model, DiscoveredVolume volume, Placement placement, QWidget* parent = nullptr);
 
     static Kind kindOf(const DiscoveredVolume& volume);
+    // Replaces `rows` (shown in `list`) by one row per discovered volume. The old rows go later:
+    // a row's own button may be what led here.
+    static void rebuildList(std::vector<VolumeRow*>& rows, QBoxLayout* list, AppViewModel& model,
+                            Placement placement, QWidget* parent);
 
     const DiscoveredVolume& volume() const { return volume_; }
     // The control whose click toggles the root: the check box, or in the wizard the row itself.

@@ -21,15 +21,6 @@ namespace {
 using ViewStyle::buttonText;
 using ViewStyle::qtext;
 
-QPushButton* makeSmallButton(std::string_view symbolName, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setFont(ThemeFonts::system(11));
-    button->setIcon(symbolIcon(symbolName));
-    button->setIconSize(QSize(ViewStyle::symbolSize(11), ViewStyle::symbolSize(11)));
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 // The scan time with two decimals and a full stop, whatever the locale.
 QString scanLine(double seconds) {
     return QStringLiteral("Scan: %1s • FSEvents Live").arg(seconds, 0, 'f', 2);
@@ -53,7 +44,7 @@ VolumesPopover::VolumesPopover(AppViewModel& model, QWidget* parent) : PopoverFr
     refresh_->setFocusPolicy(Qt::TabFocus);
     connect(refresh_, &QToolButton::clicked, &model_, &AppViewModel::refreshDiscoveredVolumes);
     header->addWidget(refresh_);
-    rescan_ = makeSmallButton("arrow.clockwise", this);
+    rescan_ = ViewStyle::makeSmallButton("arrow.clockwise", this);
     // The prominent style: filled with the accent, white on it.
     QPalette prominent = rescan_->palette();
     prominent.setColor(QPalette::Button, VistrelTheme::accent());
@@ -69,11 +60,11 @@ VolumesPopover::VolumesPopover(AppViewModel& model, QWidget* parent) : PopoverFr
     column->addLayout(rowList_);
 
     auto* footer = new QHBoxLayout;
-    addFolder_ = makeSmallButton("plus", this);
+    addFolder_ = ViewStyle::makeSmallButton("plus", this);
     connect(addFolder_, &QPushButton::clicked, &model_, &AppViewModel::addCustomRootFolder);
     footer->addWidget(addFolder_);
     footer->addStretch();
-    reopenWizard_ = makeSmallButton("slider.horizontal.3", this);
+    reopenWizard_ = ViewStyle::makeSmallButton("slider.horizontal.3", this);
     connect(reopenWizard_, &QPushButton::clicked, &model_, &AppViewModel::reopenOnboardingWizard);
     footer->addWidget(reopenWizard_);
     column->addLayout(footer);
@@ -102,17 +93,7 @@ VolumesPopover::VolumesPopover(AppViewModel& model, QWidget* parent) : PopoverFr
 }
 
 void VolumesPopover::rebuildRows() {
-    // Later: a row's own button may be what led here.
-    for (VolumeRow* row : rows_) {
-        row->hide();
-        row->deleteLater();
-    }
-    rows_.clear();
-    for (const DiscoveredVolume& volume : model_.discoveredVolumes()) {
-        auto* row = new VolumeRow(model_, volume, VolumeRow::Placement::popover, this);
-        rowList_->addWidget(row);
-        rows_.push_back(row);
-    }
+    VolumeRow::rebuildList(rows_, rowList_, model_, VolumeRow::Placement::popover, this);
     refit();
 }
 

@@ -3,14 +3,12 @@
 #include "AppModel/AppViewModel.h"
 #include "UI/Filters/ChipButton.h"
 #include "UI/Filters/ViewStyle.h"
-#include "UI/Idle/IdleView.h"
+#include "UI/Idle/ApplicationIcon.h"
 #include "UI/Popovers/VolumeRow.h"
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 
-#include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -36,16 +34,6 @@ QWidget* makeSectionTitle(std::string_view symbolName, QLabel*& text, QWidget* p
     text->setWordWrap(true); // long titles of some languages
     row->addWidget(text, 1);
     return title;
-}
-
-QPushButton* makeSmallButton(std::string_view symbolName, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setFont(ThemeFonts::system(11));
-    button->setIcon(symbolIcon(symbolName));
-    button->setIconSize(QSize(ViewStyle::symbolSize(11), ViewStyle::symbolSize(11)));
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
 }
 
 // A strip filled with a colour of its own, edge to edge.
@@ -105,18 +93,7 @@ QWidget* OnboardingWizardView::buildHeader() {
     column->setContentsMargins(24, 24, 24, 18);
     column->setSpacing(10);
 
-    auto* icon = new QLabel(header);
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    QPixmap pixmap = idleApplicationIcon().pixmap(QSize(78, 78) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    icon->setPixmap(pixmap);
-    icon->setFixedSize(78, 78);
-    icon->setAlignment(Qt::AlignCenter);
-    auto* shadow = new QGraphicsDropShadowEffect(icon);
-    shadow->setColor(QColor(0, 0, 0, 64));
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    icon->setGraphicsEffect(shadow);
+    QLabel* icon = makeApplicationIconLabel(78, {0.25, 8, 4}, header);
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
     title_ = ViewStyle::makeLabel(QString(), ThemeFonts::system(24, QFont::Bold), header);
@@ -165,7 +142,7 @@ QWidget* OnboardingWizardView::buildVolumesSection() {
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(makeSectionTitle("externaldrive.fill.badge.checkmark", step2_, section), 1);
-    refresh_ = makeSmallButton("arrow.clockwise", section);
+    refresh_ = ViewStyle::makeSmallButton("arrow.clockwise", section);
     connect(refresh_, &QPushButton::clicked, &model_, &AppViewModel::refreshDiscoveredVolumes);
     titleRow->addWidget(refresh_);
     column->addLayout(titleRow);
@@ -181,7 +158,7 @@ QWidget* OnboardingWizardView::buildVolumesSection() {
 
     auto* addRow = new QHBoxLayout;
     addRow->setContentsMargins(0, 4, 0, 0);
-    addFolder_ = makeSmallButton("plus.circle.fill", section);
+    addFolder_ = ViewStyle::makeSmallButton("plus.circle.fill", section);
     connect(addFolder_, &QPushButton::clicked, &model_, &AppViewModel::addCustomRootFolder);
     addRow->addWidget(addFolder_);
     addRow->addStretch();
@@ -228,17 +205,7 @@ void OnboardingWizardView::showEvent(QShowEvent* event) {
 }
 
 void OnboardingWizardView::rebuildRows() {
-    // Later: a row's own button may be what led here.
-    for (VolumeRow* row : rows_) {
-        row->hide();
-        row->deleteLater();
-    }
-    rows_.clear();
-    for (const DiscoveredVolume& volume : model_.discoveredVolumes()) {
-        auto* row = new VolumeRow(model_, volume, VolumeRow::Placement::wizard);
-        rowList_->addWidget(row);
-        rows_.push_back(row);
-    }
+    VolumeRow::rebuildList(rows_, rowList_, model_, VolumeRow::Placement::wizard, nullptr);
 }
 
 void OnboardingWizardView::refreshLanguages() {
