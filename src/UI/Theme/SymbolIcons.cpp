@@ -60,6 +60,7 @@ constexpr std::array symbols{
     Symbol{"square", "checkbox", u"☐"},
     Symbol{"square.grid.2x2", "view-grid", u"▦"},
     Symbol{"trash", "user-trash", u"🗑"},
+    Symbol{"waveform", "audio-x-generic", u"∿"},
     Symbol{"xmark.circle.fill", "edit-clear", u"⊗"},
 };
 
