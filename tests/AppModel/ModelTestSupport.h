@@ -36,6 +36,18 @@ struct AppViewModelTestAccess {
     static void setIsSearchingContents(AppViewModel& model, bool value) {
         model.setIsSearchingContents(value);
     }
+    static void setTotalIndexedFiles(AppViewModel& model, int64_t files) { model.setTotalIndexedFiles(files); }
+    static void setTotalIndexedFolders(AppViewModel& model, int64_t folders) {
+        model.setTotalIndexedFolders(folders);
+    }
+    static void setTotalIndexedBytes(AppViewModel& model, int64_t bytes) { model.setTotalIndexedBytes(bytes); }
+    static void setBucketCounts(AppViewModel& model, std::map<DateDivisionBucket, int64_t> counts) {
+        model.setBucketCounts(std::move(counts));
+    }
+    static void setLastScanSeconds(AppViewModel& model, double seconds) { model.setLastScanSeconds(seconds); }
+    static void setDiscoveredVolumes(AppViewModel& model, std::vector<DiscoveredVolume> volumes) {
+        model.setDiscoveredVolumes(std::move(volumes));
+    }
 };
 
 } // namespace vistrel

@@ -127,7 +127,7 @@ class FilterRowsTests : public QObject {
         ChipButton* yesterday = chipsNamed(rows, {"Yesterday"}).front();
         std::map<DateDivisionBucket, int64_t> counts{{DateDivisionBucket::all, 7}};
         if (count >= 0) counts[DateDivisionBucket::yesterday] = count;
-        (*model).setBucketCounts(counts);
+        AppViewModelTestAccess::setBucketCounts(*model, counts);
         if (selected) (*model).setSelectedDateBucket(DateDivisionBucket::yesterday);
 
         QCOMPARE(yesterday->badgeLabel()->text(), shown);

@@ -44,10 +44,10 @@ class IdleViewTests : public QObject {
         QFETCH(QStringList, values);
         FirstRunModel model;
         IdleView view(*model);
-        (*model).setTotalIndexedFiles(files);
-        (*model).setTotalIndexedFolders(folders);
-        (*model).setTotalIndexedBytes(bytes);
-        (*model).setIsIndexing(indexing);
+        AppViewModelTestAccess::setTotalIndexedFiles(*model, files);
+        AppViewModelTestAccess::setTotalIndexedFolders(*model, folders);
+        AppViewModelTestAccess::setTotalIndexedBytes(*model, bytes);
+        AppViewModelTestAccess::setIsIndexing(*model, indexing);
         QCOMPARE(view.statisticTiles()->isVisibleTo(&view), !values.isEmpty());
         // The size reads as the shared file-size text of the total.
         values.replaceInStrings("SIZE", QString::fromStdString(Formatters::formatBytes(bytes, false)));
@@ -56,7 +56,7 @@ class IdleViewTests : public QObject {
 
     void languageSwitchesTheTextsAtOnce() {
         FirstRunModel model;
-        (*model).setTotalIndexedFiles(3);
+        AppViewModelTestAccess::setTotalIndexedFiles(*model, 3);
         IdleView view(*model);
         QVERIFY(labelTexts(view).contains("Ready to Search"));
         QVERIFY(labelTexts(view).contains("Folders"));

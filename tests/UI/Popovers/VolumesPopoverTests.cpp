@@ -49,7 +49,7 @@ class VolumesPopoverTests : public QObject {
         usb_ = "/media/user/USB Stick";
         added_ = home_ + "/Projects";
         addedOnVolume_ = "/media/user/USB Stick/Photos"; // added by hand, yet on a volume
-        model().setDiscoveredVolumes({candidate(home_, true, false), candidate(usb_, false, true),
+        AppViewModelTestAccess::setDiscoveredVolumes(model(), {candidate(home_, true, false), candidate(usb_, false, true),
                                       candidate(added_, false, false),
                                       candidate(addedOnVolume_, false, true)});
     }
@@ -147,14 +147,14 @@ class VolumesPopoverTests : public QObject {
         VolumesPopover popover(model(), nullptr);
         for (QLabel* label : popover.findChildren<QLabel*>())
             QVERIFY(!label->text().startsWith("Scan:")); // no scan has ended yet
-        model().setLastScanSeconds(1.234);
+        AppViewModelTestAccess::setLastScanSeconds(model(), 1.234);
         QLabel* scan = nullptr;
         for (QLabel* label : popover.findChildren<QLabel*>())
             if (label->text().startsWith("Scan:")) scan = label;
         QVERIFY(scan);
         QCOMPARE(scan->text(), QString("Scan: 1.23s • FSEvents Live"));
         QVERIFY(scan->isVisibleTo(&popover));
-        model().setLastScanSeconds(0);
+        AppViewModelTestAccess::setLastScanSeconds(model(), 0);
         QVERIFY(!scan->isVisibleTo(&popover));
 
         model().setLanguage(AppLanguage::de);

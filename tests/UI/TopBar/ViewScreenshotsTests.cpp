@@ -89,12 +89,12 @@ class ViewScreenshotsTests : public QObject {
     void init() {
         home_ = std::make_unique<TemporaryHome>();
         model_ = std::make_unique<ModelUnderTest>();
-        model().setTotalIndexedFiles(1250000);
-        model().setTotalIndexedFolders(48210);
-        model().setTotalIndexedBytes(int64_t(342) * 1000 * 1000 * 1000);
-        model().setIsIndexing(false);
-        model().setLastScanSeconds(1.234);
-        model().setBucketCounts({{DateDivisionBucket::all, 1250000},
+        AppViewModelTestAccess::setTotalIndexedFiles(model(), 1250000);
+        AppViewModelTestAccess::setTotalIndexedFolders(model(), 48210);
+        AppViewModelTestAccess::setTotalIndexedBytes(model(), int64_t(342) * 1000 * 1000 * 1000);
+        AppViewModelTestAccess::setIsIndexing(model(), false);
+        AppViewModelTestAccess::setLastScanSeconds(model(), 1.234);
+        AppViewModelTestAccess::setBucketCounts(model(), {{DateDivisionBucket::all, 1250000},
                                  {DateDivisionBucket::today, 12},
                                  {DateDivisionBucket::last7Days, 1250},
                                  {DateDivisionBucket::thisYear, 48000}});
@@ -160,7 +160,7 @@ class ViewScreenshotsTests : public QObject {
         save(screenArea(&window), QStringLiteral("syntax-popover") + suffix);
         model().setShowSyntaxPopover(false);
 
-        model().setDiscoveredVolumes(fixtureVolumes());
+        AppViewModelTestAccess::setDiscoveredVolumes(model(), fixtureVolumes());
         model().setShowFoldersPopover(true);
         QVERIFY(QTest::qWaitForWindowExposed(bar->volumesPopover()));
         QTest::qWait(200);
@@ -171,7 +171,7 @@ class ViewScreenshotsTests : public QObject {
             model(), [] {}, &window);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        model().setDiscoveredVolumes(fixtureVolumes()); // after the sheet's own discovery
+        AppViewModelTestAccess::setDiscoveredVolumes(model(), fixtureVolumes()); // after the sheet's own discovery
         QTest::qWait(200);
         QCOMPARE(wizard.size(), QSize(620, 560));
         save(wizard.grab(), QStringLiteral("wizard") + suffix);

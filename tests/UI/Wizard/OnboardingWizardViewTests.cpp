@@ -63,7 +63,7 @@ class OnboardingWizardViewTests : public QObject {
         usb_ = "/media/user/USB Stick";
         added_ = home_ + "/Projects";
         const std::string home = home_.toStdString();
-        model().setDiscoveredVolumes({
+        AppViewModelTestAccess::setDiscoveredVolumes(model(), {
             {home, QDir(home_).dirName().toStdString(), home, true, false, "1 GB free / 2 GB"},
             {usb_.toStdString(), "USB Stick", usb_.toStdString(), false, true, std::nullopt},
             {added_.toStdString(), "Projects", added_.toStdString(), false, false, std::nullopt},
@@ -158,7 +158,7 @@ class OnboardingWizardViewTests : public QObject {
         QCOMPARE(QString::fromStdString(model().discoveredVolumes().front().path), home_);
 
         sheet.languageButtons().at(1)->click();
-        model().setDiscoveredVolumes(
+        AppViewModelTestAccess::setDiscoveredVolumes(model(), 
             {{usb_.toStdString(), "USB Stick", usb_.toStdString(), false, true, {}}});
         rowFor(sheet, usb_)->toggleButton()->click();
         QTest::keyClick(&sheet, Qt::Key_Escape);
