@@ -1,0 +1,72 @@
+// Draws the cells of the results table: the name with its file icon, the query terms marked in the
+// light accent and the orange badge of content matches; the other columns as single-line labels
+// shortened in the middle, with the full text as a tooltip when shortened. Fonts, icon pixmaps and
+// row texts are made once and reused, so painting a cell does not build strings.
+#pragma once
+
+#include "UI/Results/ResultsTableModel.h"
+
+#include <QAbstractItemDelegate>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPixmap>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vistrel {
+
+class ResultsCellDelegate : public QAbstractItemDelegate {
+    Q_OBJECT
+  public:
+    // The table's row pitch and the inset of a cell's content from its column's edges (half the
+    // spacing between cells), in design pixels.
+    static constexpr int rowHeight = 25;
+    static constexpr int cellInset = 4;
+
+    explicit ResultsCellDelegate(const ResultsTableModel& model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+  private:
+    struct Font {
+        QFont font;
+        QFontMetricsF metrics;
+        explicit Font(QFont value) : font(value), metrics(value) {}
+    };
+    struct LabelStyle {
+        const Font* font;
+        QColor colour;
+        Qt::Alignment alignment;
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    LabelStyle labelStyle(ResultsColumn column, const ResultsRowTexts& row, const QPalette& palette) const;
+    void paintName(QPainter* painter, const QStyleOptionViewItem& option, int row) const;
+    void paintNameRuns(QPainter* painter, const std::vector<NameRun>& runs, qreal x, qreal baseline,
+                       const QColor& colour) const;
+    const QPixmap& iconPixmap(const SearchResultItem& item, qreal devicePixelRatio) const;
+
+    const ResultsTableModel& model_;
+    const Font name_;
+    const Font nameMarked_;
+    const Font badge_;
+    const Font medium_;
+    const Font regular_;
+    const Font ext_;
+    // Icons by extension ("/" for folders) at the last device pixel ratio painted; dropped when the
+    // list empties, which is also when the model releases its memory.
+    mutable std::unordered_map<std::string, QPixmap, Hash, std::equal_to<>> icons_;
+    mutable qreal iconRatio_ = 0;
+};
+
+} // namespace vistrel
