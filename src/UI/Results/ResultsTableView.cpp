@@ -195,8 +195,15 @@ void ResultsTableView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-// A double click beside the rows opens the selected row. Opening a row of a multi-selection
-// opens the whole selection (the model's target rule).
+void ResultsTableView::mousePressEvent(QMouseEvent* event) {
+    focusedBeforeClick_ = model_.selectedItem();
+    membersBeforeClick_ = model_.selectedItems();
+    QTableView::mousePressEvent(event);
+}
+
+// A double click beside the rows opens the selected row. Opening a row of a multi-selection opens
+// the whole selection (the model's target rule); the first click of the double click has already
+// narrowed the selection to the clicked row, so the selection it began with comes back first.
 void ResultsTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
@@ -204,6 +211,12 @@ void ResultsTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (row < 0) row = selectedRow();
     if (!rows_->isRow(row)) return;
     const SearchResultItem item = rows_->items()[size_t(row)];
+    const bool wasMember = std::any_of(membersBeforeClick_.begin(), membersBeforeClick_.end(),
+                                       [&](const SearchResultItem& member) { return member.id == item.id; });
+    if (wasMember && membersBeforeClick_.size() >= 2) {
+        model_.setSelectedItem(focusedBeforeClick_);
+        model_.setSelectedItems(membersBeforeClick_);
+    }
     model_.openItem(&item);
 }
 

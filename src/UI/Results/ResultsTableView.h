@@ -6,8 +6,11 @@
 // table's own selection changes never come back to it half-applied. Main thread only.
 #pragma once
 
+#include "Models/FileModels.h"
+
 #include <QTableView>
 
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -33,6 +36,7 @@ class ResultsTableView : public QTableView {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +61,9 @@ class ResultsTableView : public QTableView {
     ResultsTableModel* rows_;
     bool isProgrammaticSelection_ = false;
     bool isRefreshPending_ = false;
+    // The model's selection when the last click began.
+    std::optional<SearchResultItem> focusedBeforeClick_;
+    std::vector<SearchResultItem> membersBeforeClick_;
 };
 
 } // namespace vistrel

@@ -33,14 +33,20 @@ class ResultNameHighlightTests : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<std::vector<TextRange>>("ranges");
         using Ranges = std::vector<TextRange>;
-        QTest::newRow("first occurrence only, case-insensitive")
-            << "ext:pdf repo !draft rep*rt" << "Report about repo.txt" << Ranges{{0, 4}};
-        QTest::newRow("overlapping terms mark their union") << "rep report" << "report.txt" << Ranges{{0, 6}};
-        QTest::newRow("touching terms join") << "ab cd" << "xabcdx" << Ranges{{1, 4}};
-        QTest::newRow("separate terms stay apart, in name order") << "z a" << "a-z" << Ranges{{0, 1}, {2, 1}};
-        QTest::newRow("missing term marks nothing") << "zebra" << "notes.md" << Ranges{};
-        QTest::newRow("pipe matches only literally") << "a|b" << "a|b and ab" << Ranges{{0, 3}};
-        QTest::newRow("non-ASCII case folding") << "ÉTÉ" << "photos-été.jpg" << Ranges{{7, 3}};
+        QTest::newRow("first occurrence only, case-insensitive") << "ext:pdf repo !draft rep*rt"
+                                                                 << "Report about repo.txt" << Ranges{{0, 4}};
+        QTest::newRow("overlapping terms mark their union") << "rep report"
+                                                            << "report.txt" << Ranges{{0, 6}};
+        QTest::newRow("touching terms join") << "ab cd"
+                                             << "xabcdx" << Ranges{{1, 4}};
+        QTest::newRow("separate terms stay apart, in name order") << "z a"
+                                                                  << "a-z" << Ranges{{0, 1}, {2, 1}};
+        QTest::newRow("missing term marks nothing") << "zebra"
+                                                    << "notes.md" << Ranges{};
+        QTest::newRow("pipe matches only literally") << "a|b"
+                                                     << "a|b and ab" << Ranges{{0, 3}};
+        QTest::newRow("non-ASCII case folding") << "ÉTÉ"
+                                                << "photos-été.jpg" << Ranges{{7, 3}};
     }
     void marksTheFirstOccurrenceOfEachTerm() {
         QFETCH(QString, query);

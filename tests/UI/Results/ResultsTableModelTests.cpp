@@ -144,8 +144,10 @@ class ResultsTableModelTests : public QObject {
         QCOMPARE(titles(rows), (QStringList{"Nome", "Fascia Data", "Data Modifica", "Data Creazione",
                                             "Dimensione", "Est. ▲", "Percorso"}));
         rows.setHeaderTitles(SortColumn::createdAt, true, L10n(AppLanguage::en));
-        QCOMPARE(rows.headerData(int(ResultsColumn::createdAt), Qt::Horizontal).toString(), QString("Created Date ▲"));
-        QCOMPARE(rows.headerData(int(ResultsColumn::dateBucket), Qt::Horizontal).toString(), QString("Date Period"));
+        QCOMPARE(rows.headerData(int(ResultsColumn::createdAt), Qt::Horizontal).toString(),
+                 QString("Created Date ▲"));
+        QCOMPARE(rows.headerData(int(ResultsColumn::dateBucket), Qt::Horizontal).toString(),
+                 QString("Date Period"));
 
         QStringList ids;
         for (int section = 0; section < rows.columnCount(); ++section)
