@@ -10,12 +10,14 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace vistrel {
 
 namespace {
 
 constexpr qreal labelMargin = 4;
-constexpr qreal iconSize = 17;
+constexpr int iconSize = 17;
 constexpr qreal iconGap = 6;
 constexpr char16_t ellipsis = u'\u2026';
 constexpr std::string_view folderIconKey = "/"; // no extension holds a slash
@@ -141,13 +143,8 @@ void ResultsCellDelegate::paintName(QPainter* painter, const QStyleOptionViewIte
     const QRectF content = contentRect(option.rect);
 
     const QPixmap& icon = iconPixmap(item, painter->device()->devicePixelRatioF());
-    if (!icon.isNull()) {
-        QSizeF size = icon.deviceIndependentSize();
-        size.scale(iconSize, iconSize, Qt::KeepAspectRatio);
-        const QRectF target(content.left() + labelMargin + (iconSize - size.width()) / 2,
-                            content.center().y() - size.height() / 2, size.width(), size.height());
-        painter->drawPixmap(target, icon, QRectF(icon.rect()));
-    }
+    painter->drawPixmap(
+        QPointF(content.left() + labelMargin, std::round(content.center().y() - iconSize / 2.0)), icon);
 
     const QRectF label = nameLabelRect(option.rect);
     const qreal badgeWidth =
@@ -205,7 +202,14 @@ const QPixmap& ResultsCellDelegate::iconPixmap(const SearchResultItem& item, qre
     }
     const std::string_view key = item.isDirectory ? folderIconKey : std::string_view(item.ext);
     if (auto found = icons_.find(key); found != icons_.end()) return found->second;
-    QPixmap pixmap = FileIconCache::shared().icon(item).pixmap(QSize(iconSize, iconSize), devicePixelRatio);
+    // Painted rather than asked for a pixmap: the icon scales to fit, keeping its proportions, and
+    // an engine that only paints still gives a clean transparent background.
+    QPixmap pixmap(QSize(iconSize, iconSize) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    FileIconCache::shared().icon(item).paint(&painter, QRect(0, 0, iconSize, iconSize));
+    painter.end();
     return icons_.emplace(std::string(key), std::move(pixmap)).first->second;
 }
 
