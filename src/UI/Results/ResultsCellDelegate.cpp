@@ -71,6 +71,8 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
       medium_(ThemeFonts::system(11.5, QFont::Medium)), regular_(ThemeFonts::system(11.5)),
       ext_(ThemeFonts::system(10.5, QFont::DemiBold)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        laidOut_.clear();
+        badgePiece_ = layOut(model_.contentBadge(), badge_);
         if (model_.items().empty()) icons_.clear();
     });
 }
@@ -79,31 +81,98 @@ QSize ResultsCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return {option.rect.width(), rowHeight};
 }
 
-ResultsCellDelegate::LabelStyle ResultsCellDelegate::labelStyle(ResultsColumn column,
-                                                                const ResultsRowTexts& row,
-                                                                const QPalette& palette) const {
-    const QColor secondary = ResultsColours::secondaryLabel(palette);
-    auto dateStyle = [&](DateFieldMode shown) {
-        const bool isActive = model_.dateField() == shown;
-        return LabelStyle{isActive ? &medium_ : &regular_,
-                          isActive ? ResultsColours::label(palette) : secondary, Qt::AlignLeft};
-    };
+const ResultsCellDelegate::Font& ResultsCellDelegate::labelFont(ResultsColumn column) const {
     switch (column) {
     case ResultsColumn::dateBucket:
-        return {&medium_, ResultsColours::bucket(row.bucket, palette), Qt::AlignLeft};
+        return medium_;
     case ResultsColumn::modifiedAt:
-        return dateStyle(DateFieldMode::modified);
+        return model_.dateField() == DateFieldMode::modified ? medium_ : regular_;
     case ResultsColumn::createdAt:
-        return dateStyle(DateFieldMode::created);
-    case ResultsColumn::size:
-        return {&regular_, secondary, Qt::AlignRight};
+        return model_.dateField() == DateFieldMode::created ? medium_ : regular_;
     case ResultsColumn::ext:
-        return {&ext_, secondary, Qt::AlignHCenter};
+        return ext_;
     case ResultsColumn::name:
+        return name_;
+    case ResultsColumn::size:
     case ResultsColumn::path:
         break;
     }
-    return {&regular_, secondary, Qt::AlignLeft};
+    return regular_;
+}
+
+QColor ResultsCellDelegate::labelColour(ResultsColumn column, const ResultsRowTexts& row,
+                                        const QPalette& palette) const {
+    switch (column) {
+    case ResultsColumn::dateBucket:
+        return ResultsColours::bucket(row.bucket, palette);
+    case ResultsColumn::modifiedAt:
+        if (model_.dateField() == DateFieldMode::modified) return ResultsColours::label(palette);
+        break;
+    case ResultsColumn::createdAt:
+        if (model_.dateField() == DateFieldMode::created) return ResultsColours::label(palette);
+        break;
+    case ResultsColumn::name:
+        return ResultsColours::label(palette);
+    case ResultsColumn::size:
+    case ResultsColumn::ext:
+    case ResultsColumn::path:
+        break;
+    }
+    return ResultsColours::secondaryLabel(palette);
+}
+
+ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, const Font& font) const {
+    Piece piece{QStaticText(text), &font};
+    piece.text.setTextFormat(Qt::PlainText); // a name is never markup
+    piece.text.prepare(QTransform(), font.font);
+    piece.width = piece.text.size().width();
+    return piece;
+}
+
+const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, ResultsColumn column,
+                                                                     qreal width) const {
+    constexpr size_t maxRows = 256; // well above a screenful
+    if (laidOut_.size() >= maxRows && !laidOut_.contains(row)) laidOut_.clear();
+    LaidOutCell& cell = laidOut_[row][size_t(column)];
+    if (cell.forWidth == width) return cell;
+    cell = LaidOutCell{width, 0, {}};
+    const ResultsRowTexts& texts = model_.rowTexts(row);
+    if (column == ResultsColumn::name) {
+        layOutName(cell, texts, width);
+        return cell;
+    }
+    const QString& text = texts.cells[size_t(column)];
+    const Font& font = labelFont(column);
+    Piece piece = layOut(text, font);
+    if (piece.width > width) piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font);
+    cell.width = piece.width;
+    cell.pieces.push_back(std::move(piece));
+    return cell;
+}
+
+// A name too long for its cell is shortened in the middle. Marked runs are wider in bold, so the
+// plain text is shortened by that much more.
+void ResultsCellDelegate::layOutName(LaidOutCell& cell, const ResultsRowTexts& row, qreal width) const {
+    qreal boldExtra = 0;
+    for (const NameRun& run : row.nameRuns) {
+        Piece piece = layOut(run.text, run.isMarked ? nameMarked_ : name_);
+        piece.isMarked = run.isMarked;
+        if (run.isMarked) boldExtra += piece.width - name_.metrics.horizontalAdvance(run.text);
+        cell.width += piece.width;
+        cell.pieces.push_back(std::move(piece));
+    }
+    if (cell.width <= width) return;
+    const QString& name = row.cells[size_t(ResultsColumn::name)];
+    const QString shortened =
+        name_.metrics.elidedText(name, Qt::ElideMiddle, std::max<qreal>(0, width - boldExtra));
+    cell.width = 0;
+    cell.pieces.clear();
+    for (const NameRun& run : shortenedRuns(shortened, row.nameRuns, name.size())) {
+        Piece piece = layOut(run.text, run.isMarked ? nameMarked_ : name_);
+        piece.isMarked = run.isMarked;
+        cell.width += piece.width;
+        cell.pieces.push_back(std::move(piece));
+    }
 }
 
 void ResultsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -114,84 +183,53 @@ void ResultsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         paintName(painter, option, index.row());
         return;
     }
-    const ResultsRowTexts& row = model_.rowTexts(index.row());
-    const QString& text = row.cells[size_t(column)];
-    const LabelStyle style = labelStyle(column, row, option.palette);
-    const QFontMetricsF& metrics = style.font->metrics;
     const QRectF rect = labelRect(option.rect);
-
-    QString shortened;
-    const QString* shown = &text;
-    qreal width = metrics.horizontalAdvance(text);
-    if (width > rect.width()) {
-        shortened = metrics.elidedText(text, Qt::ElideMiddle, rect.width());
-        shown = &shortened;
-        width = metrics.horizontalAdvance(shortened);
-    }
+    const LaidOutCell& cell = laidOut(index.row(), column, rect.width());
     qreal x = rect.left();
-    if (style.alignment & Qt::AlignRight) x = rect.right() - width;
-    if (style.alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - width) / 2;
-    painter->setFont(style.font->font);
-    painter->setPen(style.colour);
-    painter->drawText(QPointF(x, baselineIn(rect, metrics)), *shown);
+    if (column == ResultsColumn::size) x = rect.right() - cell.width;
+    if (column == ResultsColumn::ext) x = rect.left() + (rect.width() - cell.width) / 2;
+    const Font& font = labelFont(column);
+    const qreal top = baselineIn(rect, font.metrics) - font.metrics.ascent();
+    drawPieces(painter, cell.pieces, x, top,
+               labelColour(column, model_.rowTexts(index.row()), option.palette));
 }
 
 void ResultsCellDelegate::paintName(QPainter* painter, const QStyleOptionViewItem& option,
                                     int rowIndex) const {
     const SearchResultItem& item = model_.items()[size_t(rowIndex)];
-    const ResultsRowTexts& row = model_.rowTexts(rowIndex);
     const QRectF content = contentRect(option.rect);
-
     const QPixmap& icon = iconPixmap(item, painter->device()->devicePixelRatioF());
     painter->drawPixmap(
         QPointF(content.left() + labelMargin, std::round(content.center().y() - iconSize / 2.0)), icon);
 
+    // The badge stays whole; the name takes the rest.
     const QRectF label = nameLabelRect(option.rect);
-    const qreal badgeWidth =
-        item.matchedInContent ? badge_.metrics.horizontalAdvance(model_.contentBadge()) : 0;
-    qreal nameWidth = 0;
-    for (const NameRun& run : row.nameRuns)
-        nameWidth += (run.isMarked ? nameMarked_ : name_).metrics.horizontalAdvance(run.text);
-    const qreal baseline = baselineIn(label, name_.metrics);
-    const QColor text = ResultsColours::label(option.palette);
-
-    if (nameWidth + badgeWidth <= label.width()) {
-        paintNameRuns(painter, row.nameRuns, label.left(), baseline, text);
-    } else {
-        // Too narrow: shorten the name in the middle and keep the badge whole. Marked runs are
-        // wider in bold, so the plain text is shortened by that much more.
-        qreal boldExtra = 0;
-        for (const NameRun& run : row.nameRuns)
-            if (run.isMarked)
-                boldExtra += nameMarked_.metrics.horizontalAdvance(run.text) -
-                             name_.metrics.horizontalAdvance(run.text);
-        const QString& name = row.cells[size_t(ResultsColumn::name)];
-        const QString shortened = name_.metrics.elidedText(
-            name, Qt::ElideMiddle, std::max<qreal>(0, label.width() - badgeWidth - boldExtra));
-        const std::vector<NameRun> runs = shortenedRuns(shortened, row.nameRuns, name.size());
-        nameWidth = 0;
-        for (const NameRun& run : runs)
-            nameWidth += (run.isMarked ? nameMarked_ : name_).metrics.horizontalAdvance(run.text);
+    const qreal badgeWidth = item.matchedInContent ? badgePiece_.width : 0;
+    const LaidOutCell& cell = laidOut(rowIndex, ResultsColumn::name, label.width() - badgeWidth);
+    const qreal top = baselineIn(label, name_.metrics) - name_.metrics.ascent();
+    const bool overflows = cell.width > label.width() - badgeWidth;
+    if (overflows) {
         painter->save();
         painter->setClipRect(label);
-        paintNameRuns(painter, runs, label.left(), baseline, text);
-        painter->restore();
     }
+    drawPieces(painter, cell.pieces, label.left(), top, ResultsColours::label(option.palette));
+    if (overflows) painter->restore();
     if (item.matchedInContent) {
+        const qreal badgeTop = baselineIn(label, name_.metrics) - badge_.metrics.ascent();
         painter->setFont(badge_.font);
         painter->setPen(ResultsColours::systemOrange(option.palette));
-        painter->drawText(QPointF(label.left() + nameWidth, baseline), model_.contentBadge());
+        painter->drawStaticText(QPointF(label.left() + cell.width, badgeTop), badgePiece_.text);
     }
 }
 
-void ResultsCellDelegate::paintNameRuns(QPainter* painter, const std::vector<NameRun>& runs, qreal x,
-                                        qreal baseline, const QColor& colour) const {
-    for (const NameRun& run : runs) {
-        const Font& font = run.isMarked ? nameMarked_ : name_;
-        painter->setFont(font.font);
-        painter->setPen(run.isMarked ? VistrelTheme::nsAccentLight() : colour);
-        painter->drawText(QPointF(x, baseline), run.text);
-        x += font.metrics.horizontalAdvance(run.text);
+void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal top,
+                                     const QColor& colour) {
+    for (const Piece& piece : pieces) {
+        // Drawn in the font it was laid out in, or the painter lays it out again.
+        painter->setFont(piece.font->font);
+        painter->setPen(piece.isMarked ? VistrelTheme::nsAccentLight() : colour);
+        painter->drawStaticText(QPointF(x, top), piece.text);
+        x += piece.width;
     }
 }
 
@@ -218,14 +256,12 @@ bool ResultsCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() != QEvent::ToolTip || !model_.isRow(index.row()))
         return QAbstractItemDelegate::helpEvent(event, view, option, index);
     const auto column = ResultsColumn(index.column());
-    const ResultsRowTexts& row = model_.rowTexts(index.row());
     QString tip;
     if (column == ResultsColumn::name || column == ResultsColumn::path) {
         tip = model_.data(index, Qt::ToolTipRole).toString();
     } else {
-        const QString& text = row.cells[size_t(column)];
-        const LabelStyle style = labelStyle(column, row, option.palette);
-        if (style.font->metrics.horizontalAdvance(text) > labelRect(option.rect).width()) tip = text;
+        const QString& text = model_.rowTexts(index.row()).cells[size_t(column)];
+        if (labelFont(column).metrics.horizontalAdvance(text) > labelRect(option.rect).width()) tip = text;
     }
     if (tip.isEmpty()) {
         QToolTip::hideText();

@@ -1,7 +1,8 @@
 // Draws the cells of the results table: the name with its file icon, the query terms marked in the
 // light accent and the orange badge of content matches; the other columns as single-line labels
 // shortened in the middle, with the full text as a tooltip when shortened. Fonts, icon pixmaps and
-// row texts are made once and reused, so painting a cell does not build strings.
+// texts are laid out once per row and width, so repainting a cell neither builds strings nor
+// shapes text.
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
@@ -10,11 +11,14 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPixmap>
+#include <QStaticText>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vistrel {
 
@@ -40,20 +44,33 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         QFontMetricsF metrics;
         explicit Font(QFont value) : font(value), metrics(value) {}
     };
-    struct LabelStyle {
-        const Font* font;
-        QColor colour;
-        Qt::Alignment alignment;
+    // Text laid out once and drawn as often as the cell is painted.
+    struct Piece {
+        QStaticText text;
+        const Font* font = nullptr;
+        qreal width = 0;
+        bool isMarked = false;
     };
+    // A cell's text as laid out for one width: a label is one piece, a name one per run.
+    struct LaidOutCell {
+        qreal forWidth = -1;
+        qreal width = 0;
+        std::vector<Piece> pieces;
+    };
+    using LaidOutRow = std::array<LaidOutCell, resultsColumnCount>;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    LabelStyle labelStyle(ResultsColumn column, const ResultsRowTexts& row, const QPalette& palette) const;
+    const Font& labelFont(ResultsColumn column) const;
+    QColor labelColour(ResultsColumn column, const ResultsRowTexts& row, const QPalette& palette) const;
+    Piece layOut(const QString& text, const Font& font) const;
+    const LaidOutCell& laidOut(int row, ResultsColumn column, qreal width) const;
+    void layOutName(LaidOutCell& cell, const ResultsRowTexts& row, qreal width) const;
     void paintName(QPainter* painter, const QStyleOptionViewItem& option, int row) const;
-    void paintNameRuns(QPainter* painter, const std::vector<NameRun>& runs, qreal x, qreal baseline,
-                       const QColor& colour) const;
+    static void drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal top,
+                           const QColor& colour);
     const QPixmap& iconPixmap(const SearchResultItem& item, qreal devicePixelRatio) const;
 
     const ResultsTableModel& model_;
@@ -63,6 +80,9 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     const Font medium_;
     const Font regular_;
     const Font ext_;
+    // The rows painted since the last reload, a screenful or so; the badge of the current language.
+    mutable std::unordered_map<int, LaidOutRow> laidOut_;
+    Piece badgePiece_;
     // Icons by extension ("/" for folders) at the last device pixel ratio painted; dropped when the
     // list empties, which is also when the model releases its memory.
     mutable std::unordered_map<std::string, QPixmap, Hash, std::equal_to<>> icons_;
