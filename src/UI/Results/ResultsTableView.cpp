@@ -285,19 +285,21 @@ void ResultsTableView::clampColumnWidth(int section, int width) {
     if (clamped != width) horizontalHeader()->resizeSection(section, clamped);
 }
 
-// Only the name column follows the table's width, within its limits.
-void ResultsTableView::fitNameColumn() {
+// Only the first column on screen (the name, unless the user moved another there) follows the
+// table's width, within its limits.
+void ResultsTableView::fitFirstColumn() {
     QHeaderView* header = horizontalHeader();
-    const int name = int(ResultsColumn::name);
-    const int others = header->length() - header->sectionSize(name);
-    const ResultsColumnSpec& spec = columnSpec(ResultsColumn::name);
-    header->resizeSection(name,
+    const int first = header->logicalIndex(0);
+    if (first < 0 || first >= resultsColumnCount) return;
+    const int others = header->length() - header->sectionSize(first);
+    const ResultsColumnSpec& spec = resultsColumns[size_t(first)];
+    header->resizeSection(first,
                           std::clamp(viewport()->width() - others, spec.minimumWidth, spec.maximumWidth));
 }
 
 void ResultsTableView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    fitNameColumn();
+    fitFirstColumn();
 }
 
 void ResultsTableView::paintEvent(QPaintEvent* event) {

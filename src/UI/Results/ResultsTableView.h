@@ -53,7 +53,7 @@ class ResultsTableView : public QTableView {
     void tableSelectionChanged();
     void headerClicked(int section);
     void clampColumnWidth(int section, int width);
-    void fitNameColumn();
+    void fitFirstColumn();
     std::vector<int> selectedRowList() const;
     void paintRowBackgrounds(const QRect& dirty);
 
