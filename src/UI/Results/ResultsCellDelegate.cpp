@@ -39,30 +39,6 @@ qreal baselineIn(const QRectF& rect, const QFontMetricsF& metrics) {
     return rect.top() + (rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
 }
 
-// The runs of a middle-shortened name: the marks of the characters kept on either side of the
-// ellipsis stay where they were.
-std::vector<NameRun> shortenedRuns(const QString& shortened, const std::vector<NameRun>& runs,
-                                   qsizetype nameLength) {
-    const qsizetype cut = shortened.indexOf(QChar(ellipsis));
-    if (cut < 0) return {{shortened, false}};
-    std::vector<bool> marked(size_t(nameLength), false);
-    qsizetype at = 0;
-    for (const NameRun& run : runs) {
-        for (qsizetype i = 0; i < run.text.size(); ++i)
-            marked[size_t(at + i)] = run.isMarked;
-        at += run.text.size();
-    }
-    const qsizetype tailStart = nameLength - (shortened.size() - cut - 1);
-    std::vector<NameRun> result;
-    for (qsizetype i = 0; i < shortened.size(); ++i) {
-        const bool isMarked =
-            i < cut ? marked[size_t(i)] : i > cut && marked[size_t(tailStart + i - cut - 1)];
-        if (result.empty() || result.back().isMarked != isMarked) result.push_back({QString(), isMarked});
-        result.back().text += shortened[i];
-    }
-    return result;
-}
-
 } // namespace
 
 ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject* parent)
@@ -72,7 +48,7 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
       ext_(ThemeFonts::system(10.5, QFont::DemiBold)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
-        badgePiece_ = layOut(model_.contentBadge(), badge_);
+        badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
         if (model_.items().empty()) icons_.clear();
     });
 }
@@ -121,12 +97,24 @@ QColor ResultsCellDelegate::labelColour(ResultsColumn column, const ResultsRowTe
     return ResultsColours::secondaryLabel(palette);
 }
 
-ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, const Font& font) const {
-    Piece piece{QStaticText(text), &font};
+ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, const Font& font, Ink ink) const {
+    Piece piece{QStaticText(text), &font, 0, ink};
     piece.text.setTextFormat(Qt::PlainText); // a name is never markup
     piece.text.prepare(QTransform(), font.font);
     piece.width = piece.text.size().width();
     return piece;
+}
+
+const ResultsCellDelegate::Font& ResultsCellDelegate::nameFont(Ink ink) const {
+    switch (ink) {
+    case Ink::marked:
+        return nameMarked_;
+    case Ink::badge:
+        return badge_;
+    case Ink::label:
+        break;
+    }
+    return name_;
 }
 
 const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, ResultsColumn column,
@@ -136,12 +124,11 @@ const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, Re
     LaidOutCell& cell = laidOut_[row][size_t(column)];
     if (cell.forWidth == width) return cell;
     cell = LaidOutCell{width, 0, {}};
-    const ResultsRowTexts& texts = model_.rowTexts(row);
     if (column == ResultsColumn::name) {
-        layOutName(cell, texts, width);
+        layOutName(cell, row, width);
         return cell;
     }
-    const QString& text = texts.cells[size_t(column)];
+    const QString& text = model_.rowTexts(row).cells[size_t(column)];
     const Font& font = labelFont(column);
     Piece piece = layOut(text, font);
     if (piece.width > width) piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font);
@@ -150,29 +137,57 @@ const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, Re
     return cell;
 }
 
-// A name too long for its cell is shortened in the middle. Marked runs are wider in bold, so the
-// plain text is shortened by that much more.
-void ResultsCellDelegate::layOutName(LaidOutCell& cell, const ResultsRowTexts& row, qreal width) const {
-    qreal boldExtra = 0;
-    for (const NameRun& run : row.nameRuns) {
-        Piece piece = layOut(run.text, run.isMarked ? nameMarked_ : name_);
-        piece.isMarked = run.isMarked;
-        if (run.isMarked) boldExtra += piece.width - name_.metrics.horizontalAdvance(run.text);
+// A name too long for its cell is shortened in the middle together with its badge, as one line
+// of text. The shortening measures in the plain name font, so it is told how much wider or
+// narrower the marked terms and the badge are in their own fonts.
+void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal width) const {
+    std::vector<StyledRun> runs;
+    for (const NameRun& run : model_.rowTexts(rowIndex).nameRuns)
+        runs.push_back({run.text, run.isMarked ? Ink::marked : Ink::label});
+    if (model_.items()[size_t(rowIndex)].matchedInContent)
+        runs.push_back({model_.contentBadge(), Ink::badge});
+    qreal otherFonts = 0;
+    for (const StyledRun& run : runs) {
+        Piece piece = run.ink == Ink::badge ? badgePiece_ : layOut(run.text, nameFont(run.ink), run.ink);
+        if (run.ink != Ink::label) otherFonts += piece.width - name_.metrics.horizontalAdvance(run.text);
         cell.width += piece.width;
         cell.pieces.push_back(std::move(piece));
     }
     if (cell.width <= width) return;
-    const QString& name = row.cells[size_t(ResultsColumn::name)];
+    QString whole;
+    for (const StyledRun& run : runs)
+        whole += run.text;
     const QString shortened =
-        name_.metrics.elidedText(name, Qt::ElideMiddle, std::max<qreal>(0, width - boldExtra));
+        name_.metrics.elidedText(whole, Qt::ElideMiddle, std::max<qreal>(0, width - otherFonts));
     cell.width = 0;
     cell.pieces.clear();
-    for (const NameRun& run : shortenedRuns(shortened, row.nameRuns, name.size())) {
-        Piece piece = layOut(run.text, run.isMarked ? nameMarked_ : name_);
-        piece.isMarked = run.isMarked;
-        cell.width += piece.width;
-        cell.pieces.push_back(std::move(piece));
+    for (const StyledRun& run : shortenedRuns(shortened, runs)) {
+        cell.pieces.push_back(layOut(run.text, nameFont(run.ink), run.ink));
+        cell.width += cell.pieces.back().width;
     }
+}
+
+// The runs of a middle-shortened text: the characters kept on either side of the ellipsis keep
+// their ink; the ellipsis takes the ink of the character before it.
+std::vector<ResultsCellDelegate::StyledRun>
+ResultsCellDelegate::shortenedRuns(const QString& shortened, const std::vector<StyledRun>& runs) {
+    std::vector<Ink> inks;
+    for (const StyledRun& run : runs)
+        inks.insert(inks.end(), size_t(run.text.size()), run.ink);
+    const qsizetype cut = shortened.indexOf(QChar(ellipsis));
+    const qsizetype tailStart = qsizetype(inks.size()) - (shortened.size() - cut - 1);
+    auto inkAt = [&](qsizetype i) {
+        if (cut < 0 || i < cut) return inks[size_t(std::min(i, qsizetype(inks.size()) - 1))];
+        if (i == cut) return inks[size_t(std::max<qsizetype>(cut - 1, 0))];
+        return inks[size_t(tailStart + i - cut - 1)];
+    };
+    std::vector<StyledRun> result;
+    for (qsizetype i = 0; i < shortened.size(); ++i) {
+        const Ink ink = inkAt(i);
+        if (result.empty() || result.back().ink != ink) result.push_back({QString(), ink});
+        result.back().text += shortened[i];
+    }
+    return result;
 }
 
 void ResultsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -188,10 +203,8 @@ void ResultsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     qreal x = rect.left();
     if (column == ResultsColumn::size) x = rect.right() - cell.width;
     if (column == ResultsColumn::ext) x = rect.left() + (rect.width() - cell.width) / 2;
-    const Font& font = labelFont(column);
-    const qreal top = baselineIn(rect, font.metrics) - font.metrics.ascent();
-    drawPieces(painter, cell.pieces, x, top,
-               labelColour(column, model_.rowTexts(index.row()), option.palette));
+    drawPieces(painter, cell.pieces, x, baselineIn(rect, labelFont(column).metrics),
+               labelColour(column, model_.rowTexts(index.row()), option.palette), option.palette);
 }
 
 void ResultsCellDelegate::paintName(QPainter* painter, const QStyleOptionViewItem& option,
@@ -202,33 +215,37 @@ void ResultsCellDelegate::paintName(QPainter* painter, const QStyleOptionViewIte
     painter->drawPixmap(
         QPointF(content.left() + labelMargin, std::round(content.center().y() - iconSize / 2.0)), icon);
 
-    // The badge stays whole; the name takes the rest.
     const QRectF label = nameLabelRect(option.rect);
-    const qreal badgeWidth = item.matchedInContent ? badgePiece_.width : 0;
-    const LaidOutCell& cell = laidOut(rowIndex, ResultsColumn::name, label.width() - badgeWidth);
-    const qreal top = baselineIn(label, name_.metrics) - name_.metrics.ascent();
-    const bool overflows = cell.width > label.width() - badgeWidth;
+    const LaidOutCell& cell = laidOut(rowIndex, ResultsColumn::name, label.width());
+    // A shortened name measured in one font and drawn in several may still overhang by a little.
+    const bool overflows = cell.width > label.width();
     if (overflows) {
         painter->save();
         painter->setClipRect(label);
     }
-    drawPieces(painter, cell.pieces, label.left(), top, ResultsColours::label(option.palette));
+    drawPieces(painter, cell.pieces, label.left(), baselineIn(label, name_.metrics),
+               ResultsColours::label(option.palette), option.palette);
     if (overflows) painter->restore();
-    if (item.matchedInContent) {
-        const qreal badgeTop = baselineIn(label, name_.metrics) - badge_.metrics.ascent();
-        painter->setFont(badge_.font);
-        painter->setPen(ResultsColours::systemOrange(option.palette));
-        painter->drawStaticText(QPointF(label.left() + cell.width, badgeTop), badgePiece_.text);
-    }
 }
 
-void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal top,
-                                     const QColor& colour) {
+// Every piece sits on the same baseline, in the font it was laid out in (any other font would make
+// the painter lay it out again).
+void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x,
+                                     qreal baseline, const QColor& labelColour, const QPalette& palette) {
     for (const Piece& piece : pieces) {
-        // Drawn in the font it was laid out in, or the painter lays it out again.
         painter->setFont(piece.font->font);
-        painter->setPen(piece.isMarked ? VistrelTheme::nsAccentLight() : colour);
-        painter->drawStaticText(QPointF(x, top), piece.text);
+        switch (piece.ink) {
+        case Ink::label:
+            painter->setPen(labelColour);
+            break;
+        case Ink::marked:
+            painter->setPen(VistrelTheme::nsAccentLight());
+            break;
+        case Ink::badge:
+            painter->setPen(ResultsColours::systemOrange(palette));
+            break;
+        }
+        painter->drawStaticText(QPointF(x, baseline - piece.font->metrics.ascent()), piece.text);
         x += piece.width;
     }
 }

@@ -44,14 +44,22 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         QFontMetricsF metrics;
         explicit Font(QFont value) : font(value), metrics(value) {}
     };
+    // How a piece of text is drawn: as the cell's label, as a marked query term, or as the orange
+    // badge of a content match.
+    enum class Ink : uint8_t { label, marked, badge };
+    struct StyledRun {
+        QString text;
+        Ink ink = Ink::label;
+    };
     // Text laid out once and drawn as often as the cell is painted.
     struct Piece {
         QStaticText text;
         const Font* font = nullptr;
         qreal width = 0;
-        bool isMarked = false;
+        Ink ink = Ink::label;
     };
-    // A cell's text as laid out for one width: a label is one piece, a name one per run.
+    // A cell's text as laid out for one width: a label is one piece, a name one per run and the
+    // badge.
     struct LaidOutCell {
         qreal forWidth = -1;
         qreal width = 0;
@@ -65,12 +73,14 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
 
     const Font& labelFont(ResultsColumn column) const;
     QColor labelColour(ResultsColumn column, const ResultsRowTexts& row, const QPalette& palette) const;
-    Piece layOut(const QString& text, const Font& font) const;
+    Piece layOut(const QString& text, const Font& font, Ink ink = Ink::label) const;
+    const Font& nameFont(Ink ink) const;
     const LaidOutCell& laidOut(int row, ResultsColumn column, qreal width) const;
-    void layOutName(LaidOutCell& cell, const ResultsRowTexts& row, qreal width) const;
+    void layOutName(LaidOutCell& cell, int row, qreal width) const;
+    static std::vector<StyledRun> shortenedRuns(const QString& shortened, const std::vector<StyledRun>& runs);
     void paintName(QPainter* painter, const QStyleOptionViewItem& option, int row) const;
-    static void drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal top,
-                           const QColor& colour);
+    static void drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal baseline,
+                           const QColor& labelColour, const QPalette& palette);
     const QPixmap& iconPixmap(const SearchResultItem& item, qreal devicePixelRatio) const;
 
     const ResultsTableModel& model_;
