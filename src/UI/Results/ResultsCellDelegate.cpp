@@ -45,7 +45,8 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
     : QAbstractItemDelegate(parent), model_(model), name_(ThemeFonts::system(12.5)),
       nameMarked_(ThemeFonts::system(12.5, QFont::Bold)), badge_(ThemeFonts::system(10, QFont::Bold)),
       medium_(ThemeFonts::system(11.5, QFont::Medium)), regular_(ThemeFonts::system(11.5)),
-      ext_(ThemeFonts::system(10.5, QFont::DemiBold)) {
+      ext_(ThemeFonts::system(10.5, QFont::DemiBold)),
+      badgePiece_(layOut(model.contentBadge(), badge_, Ink::badge)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
         badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);

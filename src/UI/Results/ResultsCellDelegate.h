@@ -1,8 +1,8 @@
 // Draws the cells of the results table: the name with its file icon, the query terms marked in the
 // light accent and the orange badge of content matches; the other columns as single-line labels
-// shortened in the middle, with the full text as a tooltip when shortened. Fonts, icon pixmaps and
-// texts are laid out once per row and width, so repainting a cell neither builds strings nor
-// shapes text.
+// shortened in the middle, with the full text as a tooltip when shortened. Fonts and icon pixmaps
+// are made once and texts laid out once per row and width, so repainting a cell neither builds
+// strings nor shapes text.
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
