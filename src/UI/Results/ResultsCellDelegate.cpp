@@ -1,0 +1,292 @@
+#include "UI/Results/ResultsCellDelegate.h"
+
+#include "UI/Results/ResultsColours.h"
+#include "UI/Theme/FileIconCache.h"
+#include "UI/Theme/ThemeFonts.h"
+#include "UI/Theme/VistrelTheme.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace vistrel {
+
+namespace {
+
+constexpr qreal labelMargin = 4;
+constexpr int iconSize = 17;
+constexpr qreal iconGap = 6;
+constexpr char16_t ellipsis = u'\u2026';
+constexpr std::string_view folderIconKey = "/"; // no extension holds a slash
+
+QRectF contentRect(const QRect& cell) {
+    return QRectF(cell).adjusted(ResultsCellDelegate::cellInset, 0, -ResultsCellDelegate::cellInset, 0);
+}
+
+QRectF labelRect(const QRect& cell) {
+    return contentRect(cell).adjusted(labelMargin, 0, -labelMargin, 0);
+}
+
+QRectF nameLabelRect(const QRect& cell) {
+    return contentRect(cell).adjusted(labelMargin + iconSize + iconGap, 0, -labelMargin, 0);
+}
+
+// The baseline that centres the font's line in the rectangle.
+qreal baselineIn(const QRectF& rect, const QFontMetricsF& metrics) {
+    return rect.top() + (rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+}
+
+} // namespace
+
+ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject* parent)
+    : QAbstractItemDelegate(parent), model_(model), name_(ThemeFonts::system(12.5)),
+      nameMarked_(ThemeFonts::system(12.5, QFont::Bold)), badge_(ThemeFonts::system(10, QFont::Bold)),
+      medium_(ThemeFonts::system(11.5, QFont::Medium)), regular_(ThemeFonts::system(11.5)),
+      ext_(ThemeFonts::system(10.5, QFont::DemiBold)),
+      badgePiece_(layOut(model.contentBadge(), badge_, Ink::badge)) {
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        laidOut_.clear();
+        badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
+        if (model_.items().empty()) icons_.clear();
+    });
+}
+
+QSize ResultsCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), rowHeight};
+}
+
+const ResultsCellDelegate::Font& ResultsCellDelegate::labelFont(ResultsColumn column) const {
+    switch (column) {
+    case ResultsColumn::dateBucket:
+        return medium_;
+    case ResultsColumn::modifiedAt:
+        return model_.dateField() == DateFieldMode::modified ? medium_ : regular_;
+    case ResultsColumn::createdAt:
+        return model_.dateField() == DateFieldMode::created ? medium_ : regular_;
+    case ResultsColumn::ext:
+        return ext_;
+    case ResultsColumn::name:
+        return name_;
+    case ResultsColumn::size:
+    case ResultsColumn::path:
+        break;
+    }
+    return regular_;
+}
+
+QColor ResultsCellDelegate::labelColour(ResultsColumn column, const ResultsRowTexts& row,
+                                        const QPalette& palette) const {
+    switch (column) {
+    case ResultsColumn::dateBucket:
+        return ResultsColours::bucket(row.bucket, palette);
+    case ResultsColumn::modifiedAt:
+        if (model_.dateField() == DateFieldMode::modified) return ResultsColours::label(palette);
+        break;
+    case ResultsColumn::createdAt:
+        if (model_.dateField() == DateFieldMode::created) return ResultsColours::label(palette);
+        break;
+    case ResultsColumn::name:
+        return ResultsColours::label(palette);
+    case ResultsColumn::size:
+    case ResultsColumn::ext:
+    case ResultsColumn::path:
+        break;
+    }
+    return ResultsColours::secondaryLabel(palette);
+}
+
+ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, const Font& font, Ink ink) const {
+    Piece piece{QStaticText(text), &font, 0, ink};
+    piece.text.setTextFormat(Qt::PlainText); // a name is never markup
+    piece.text.prepare(QTransform(), font.font);
+    piece.width = piece.text.size().width();
+    return piece;
+}
+
+const ResultsCellDelegate::Font& ResultsCellDelegate::nameFont(Ink ink) const {
+    switch (ink) {
+    case Ink::marked:
+        return nameMarked_;
+    case Ink::badge:
+        return badge_;
+    case Ink::label:
+        break;
+    }
+    return name_;
+}
+
+const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, ResultsColumn column,
+                                                                     qreal width) const {
+    constexpr size_t maxRows = 256; // well above a screenful
+    if (laidOut_.size() >= maxRows && !laidOut_.contains(row)) laidOut_.clear();
+    LaidOutCell& cell = laidOut_[row][size_t(column)];
+    if (cell.forWidth == width) return cell;
+    cell = LaidOutCell{width, 0, {}};
+    if (column == ResultsColumn::name) {
+        layOutName(cell, row, width);
+        return cell;
+    }
+    const QString& text = model_.rowTexts(row).cells[size_t(column)];
+    const Font& font = labelFont(column);
+    Piece piece = layOut(text, font);
+    if (piece.width > width) piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font);
+    cell.width = piece.width;
+    cell.pieces.push_back(std::move(piece));
+    return cell;
+}
+
+// A name too long for its cell is shortened in the middle together with its badge, as one line
+// of text. The shortening measures in the plain name font, so it is told how much wider or
+// narrower the marked terms and the badge are in their own fonts.
+void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal width) const {
+    std::vector<StyledRun> runs;
+    for (const NameRun& run : model_.rowTexts(rowIndex).nameRuns)
+        runs.push_back({run.text, run.isMarked ? Ink::marked : Ink::label});
+    if (model_.items()[size_t(rowIndex)].matchedInContent)
+        runs.push_back({model_.contentBadge(), Ink::badge});
+    qreal otherFonts = 0;
+    for (const StyledRun& run : runs) {
+        Piece piece = run.ink == Ink::badge ? badgePiece_ : layOut(run.text, nameFont(run.ink), run.ink);
+        if (run.ink != Ink::label) otherFonts += piece.width - name_.metrics.horizontalAdvance(run.text);
+        cell.width += piece.width;
+        cell.pieces.push_back(std::move(piece));
+    }
+    if (cell.width <= width) return;
+    QString whole;
+    for (const StyledRun& run : runs)
+        whole += run.text;
+    const QString shortened =
+        name_.metrics.elidedText(whole, Qt::ElideMiddle, std::max<qreal>(0, width - otherFonts));
+    cell.width = 0;
+    cell.pieces.clear();
+    for (const StyledRun& run : shortenedRuns(shortened, runs)) {
+        cell.pieces.push_back(layOut(run.text, nameFont(run.ink), run.ink));
+        cell.width += cell.pieces.back().width;
+    }
+}
+
+// The runs of a middle-shortened text: the characters kept on either side of the ellipsis keep
+// their ink; the ellipsis takes the ink of the character before it.
+std::vector<ResultsCellDelegate::StyledRun>
+ResultsCellDelegate::shortenedRuns(const QString& shortened, const std::vector<StyledRun>& runs) {
+    std::vector<Ink> inks;
+    for (const StyledRun& run : runs)
+        inks.insert(inks.end(), size_t(run.text.size()), run.ink);
+    const qsizetype cut = shortened.indexOf(QChar(ellipsis));
+    const qsizetype tailStart = qsizetype(inks.size()) - (shortened.size() - cut - 1);
+    auto inkAt = [&](qsizetype i) {
+        if (cut < 0 || i < cut) return inks[size_t(std::min(i, qsizetype(inks.size()) - 1))];
+        if (i == cut) return inks[size_t(std::max<qsizetype>(cut - 1, 0))];
+        return inks[size_t(tailStart + i - cut - 1)];
+    };
+    std::vector<StyledRun> result;
+    for (qsizetype i = 0; i < shortened.size(); ++i) {
+        const Ink ink = inkAt(i);
+        if (result.empty() || result.back().ink != ink) result.push_back({QString(), ink});
+        result.back().text += shortened[i];
+    }
+    return result;
+}
+
+void ResultsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    if (!model_.isRow(index.row())) return;
+    const auto column = ResultsColumn(index.column());
+    if (column == ResultsColumn::name) {
+        paintName(painter, option, index.row());
+        return;
+    }
+    const QRectF rect = labelRect(option.rect);
+    const LaidOutCell& cell = laidOut(index.row(), column, rect.width());
+    qreal x = rect.left();
+    if (column == ResultsColumn::size) x = rect.right() - cell.width;
+    if (column == ResultsColumn::ext) x = rect.left() + (rect.width() - cell.width) / 2;
+    drawPieces(painter, cell.pieces, x, baselineIn(rect, labelFont(column).metrics),
+               labelColour(column, model_.rowTexts(index.row()), option.palette), option.palette);
+}
+
+void ResultsCellDelegate::paintName(QPainter* painter, const QStyleOptionViewItem& option,
+                                    int rowIndex) const {
+    const SearchResultItem& item = model_.items()[size_t(rowIndex)];
+    const QRectF content = contentRect(option.rect);
+    const QPixmap& icon = iconPixmap(item, painter->device()->devicePixelRatioF());
+    painter->drawPixmap(
+        QPointF(content.left() + labelMargin, std::round(content.center().y() - iconSize / 2.0)), icon);
+
+    const QRectF label = nameLabelRect(option.rect);
+    const LaidOutCell& cell = laidOut(rowIndex, ResultsColumn::name, label.width());
+    // A shortened name measured in one font and drawn in several may still overhang by a little.
+    const bool overflows = cell.width > label.width();
+    if (overflows) {
+        painter->save();
+        painter->setClipRect(label);
+    }
+    drawPieces(painter, cell.pieces, label.left(), baselineIn(label, name_.metrics),
+               ResultsColours::label(option.palette), option.palette);
+    if (overflows) painter->restore();
+}
+
+// Every piece sits on the same baseline, in the font it was laid out in (any other font would make
+// the painter lay it out again).
+void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x,
+                                     qreal baseline, const QColor& labelColour, const QPalette& palette) {
+    for (const Piece& piece : pieces) {
+        painter->setFont(piece.font->font);
+        switch (piece.ink) {
+        case Ink::label:
+            painter->setPen(labelColour);
+            break;
+        case Ink::marked:
+            painter->setPen(VistrelTheme::nsAccentLight());
+            break;
+        case Ink::badge:
+            painter->setPen(ResultsColours::systemOrange(palette));
+            break;
+        }
+        painter->drawStaticText(QPointF(x, baseline - piece.font->metrics.ascent()), piece.text);
+        x += piece.width;
+    }
+}
+
+const QPixmap& ResultsCellDelegate::iconPixmap(const SearchResultItem& item, qreal devicePixelRatio) const {
+    if (devicePixelRatio != iconRatio_) {
+        icons_.clear();
+        iconRatio_ = devicePixelRatio;
+    }
+    const std::string_view key = item.isDirectory ? folderIconKey : std::string_view(item.ext);
+    if (auto found = icons_.find(key); found != icons_.end()) return found->second;
+    // Painted rather than asked for a pixmap: the icon scales to fit, keeping its proportions, and
+    // an engine that only paints still gives a clean transparent background.
+    QPixmap pixmap(QSize(iconSize, iconSize) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    FileIconCache::shared().icon(item).paint(&painter, QRect(0, 0, iconSize, iconSize));
+    painter.end();
+    return icons_.emplace(std::string(key), std::move(pixmap)).first->second;
+}
+
+bool ResultsCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !model_.isRow(index.row()))
+        return QAbstractItemDelegate::helpEvent(event, view, option, index);
+    const auto column = ResultsColumn(index.column());
+    QString tip;
+    if (column == ResultsColumn::name || column == ResultsColumn::path) {
+        tip = model_.data(index, Qt::ToolTipRole).toString();
+    } else {
+        const QString& text = model_.rowTexts(index.row()).cells[size_t(column)];
+        if (labelFont(column).metrics.horizontalAdvance(text) > labelRect(option.rect).width()) tip = text;
+    }
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    }
+    return true;
+}
+
+} // namespace vistrel

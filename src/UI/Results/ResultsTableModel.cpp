@@ -1,0 +1,162 @@
+#include "UI/Results/ResultsTableModel.h"
+
+#include "Localization/Formatters.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <set>
+
+namespace vistrel {
+
+namespace {
+
+QString qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::vector<NameRun> nameRuns(const QString& name, const QStringList& terms) {
+    const std::vector<TextRange> ranges = highlightRanges(name, terms);
+    if (ranges.empty()) return {{name, false}};
+    std::vector<NameRun> runs;
+    qsizetype at = 0;
+    for (const TextRange& range : ranges) {
+        if (range.start > at) runs.push_back({name.mid(at, range.start - at), false});
+        runs.push_back({name.mid(range.start, range.length), true});
+        at = range.start + range.length;
+    }
+    if (at < name.size()) runs.push_back({name.mid(at), false});
+    return runs;
+}
+
+} // namespace
+
+ResultsTableModel::ResultsTableModel(QObject* parent)
+    : QAbstractTableModel(parent), thresholds_(DateThresholds::current()) {}
+
+ResultsTableModel::~ResultsTableModel() = default;
+
+bool ResultsTableModel::update(const std::vector<SearchResultItem>& results, const QString& query,
+                               DateFieldMode dateField, AppLanguage language) {
+    const bool sameResults = results == items_;
+    if (sameResults && query == query_ && dateField == dateField_ && language == language_) return false;
+
+    beginResetModel();
+    if (!sameResults) items_ = results;
+    query_ = query;
+    dateField_ = dateField;
+    language_ = language;
+    thresholds_ = DateThresholds::current();
+    terms_ = highlightTerms(query_);
+    const L10n texts(language_);
+    contentBadge_ = QStringLiteral("  [") + qstring(texts.matchedInContentBadge()) + u']';
+    for (DateDivisionBucket bucket : allDateBuckets)
+        bucketTitles_[size_t(bucket)] = qstring(texts.dateBucketTitle(bucket));
+    rows_.clear();
+    rows_.resize(items_.size());
+    endResetModel();
+    return true;
+}
+
+void ResultsTableModel::setHeaderTitles(SortColumn sortColumn, bool ascending, const L10n& texts) {
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (const ResultsColumnSpec& spec : resultsColumns) {
+        QString title = qstring(columnTitle(spec.column, texts));
+        if (sortColumnOf(spec.column) == sortColumn) title += ascending ? u" ▲" : u" ▼";
+        const int section = int(spec.column);
+        if (title == titles_[size_t(section)]) continue;
+        titles_[size_t(section)] = std::move(title);
+        if (firstChanged < 0) firstChanged = section;
+        lastChanged = section;
+    }
+    if (firstChanged >= 0) emit headerDataChanged(Qt::Horizontal, firstChanged, lastChanged);
+}
+
+const ResultsRowTexts& ResultsTableModel::rowTexts(int row) const {
+    std::unique_ptr<ResultsRowTexts>& slot = rows_[size_t(row)];
+    if (!slot) slot = formatRow(items_[size_t(row)]);
+    return *slot;
+}
+
+std::unique_ptr<ResultsRowTexts> ResultsTableModel::formatRow(const SearchResultItem& item) const {
+    auto row = std::make_unique<ResultsRowTexts>();
+    auto cell = [&](ResultsColumn column) -> QString& { return row->cells[size_t(column)]; };
+    const QString name = QString::fromStdString(item.name);
+    cell(ResultsColumn::name) = name;
+    row->nameRuns = nameRuns(name, terms_);
+    row->bucket = bucketFor(item.timestamp(dateField_), thresholds_);
+    cell(ResultsColumn::dateBucket) = bucketTitles_[size_t(row->bucket)];
+    cell(ResultsColumn::modifiedAt) = QString::fromStdString(Formatters::formatTimestamp(item.modifiedAt));
+    cell(ResultsColumn::createdAt) = QString::fromStdString(Formatters::formatTimestamp(item.createdAt));
+    cell(ResultsColumn::size) = QString::fromStdString(Formatters::formatBytes(item.size, item.isDirectory));
+    cell(ResultsColumn::ext) = item.isDirectory ? QStringLiteral("DIR") : qstring(item.ext).toUpper();
+    cell(ResultsColumn::path) = QString::fromStdString(Formatters::compactPath(item.parentPath));
+    row->fullPath = QString::fromStdString(item.fullPath());
+    return row;
+}
+
+QString ResultsTableModel::cellText(int row, ResultsColumn column) const {
+    const QString& text = rowTexts(row).cells[size_t(column)];
+    if (column == ResultsColumn::name && items_[size_t(row)].matchedInContent) return text + contentBadge_;
+    return text;
+}
+
+int ResultsTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(items_.size());
+}
+
+int ResultsTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : resultsColumnCount;
+}
+
+QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !isRow(index.row())) return {};
+    const auto column = ResultsColumn(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return cellText(index.row(), column);
+    case Qt::ToolTipRole:
+        // The name and the full path; elsewhere the full text of a cell too narrow for it.
+        if (column == ResultsColumn::path) return rowTexts(index.row()).fullPath;
+        return rowTexts(index.row()).cells[size_t(column)];
+    default:
+        return {};
+    }
+}
+
+QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= resultsColumnCount) return {};
+    if (role == Qt::DisplayRole) return titles_[size_t(section)];
+    if (role == ColumnIdRole) return qstring(resultsColumns[size_t(section)].id);
+    return {};
+}
+
+Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ResultsTableModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* ResultsTableModel::mimeData(const QModelIndexList& indexes) const {
+    std::set<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && isRow(index.row())) rows.insert(index.row());
+    if (rows.empty()) return nullptr;
+    QList<QUrl> urls;
+    for (int row : rows)
+        urls.append(QUrl::fromEncoded(QByteArray::fromStdString(items_[size_t(row)].fileURL())));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+Qt::DropActions ResultsTableModel::supportedDragActions() const {
+    return Qt::CopyAction;
+}
+
+} // namespace vistrel

@@ -1,0 +1,90 @@
+// The rows of the results table: the table's own copy of the listed results, and the texts its
+// cells show. The copy changes only when the results differ in any field or when the query, the
+// date field or the interface language changed; between reloads the table keeps showing it, also
+// when the model has moved on. Cell texts are formatted when a row is first read, so a reload of
+// thousands of rows costs one copy and a row is formatted once however often it is painted.
+// Main thread only.
+#pragma once
+
+#include "Localization/AppLanguage.h"
+#include "Localization/L10n.h"
+#include "Models/FileModels.h"
+#include "UI/Results/ResultNameHighlight.h"
+#include "UI/Results/ResultsColumns.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vistrel {
+
+// One piece of a file name: marked pieces are query terms.
+struct NameRun {
+    QString text;
+    bool isMarked = false;
+};
+
+// What one row shows.
+struct ResultsRowTexts {
+    // By column; the name column holds the bare name, without the content badge.
+    std::array<QString, resultsColumnCount> cells;
+    QString fullPath;
+    std::vector<NameRun> nameRuns;
+    DateDivisionBucket bucket = DateDivisionBucket::all;
+};
+
+class ResultsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    // The column's id, from headerData.
+    static constexpr int ColumnIdRole = Qt::UserRole + 1;
+
+    explicit ResultsTableModel(QObject* parent = nullptr);
+    ~ResultsTableModel() override;
+
+    // Reloads when the results differ from the rows shown or the context changed; returns whether
+    // it reloaded. A reload also takes fresh date bounds for the date-period column.
+    bool update(const std::vector<SearchResultItem>& results, const QString& query, DateFieldMode dateField,
+                AppLanguage language);
+    // The localized titles; the sort column's (never the date period's) ends in " ▲" or " ▼".
+    void setHeaderTitles(SortColumn sortColumn, bool ascending, const L10n& texts);
+
+    const std::vector<SearchResultItem>& items() const { return items_; }
+    bool isRow(int row) const { return row >= 0 && size_t(row) < items_.size(); }
+    // Formatted on first use; `row` must be a row of the table.
+    const ResultsRowTexts& rowTexts(int row) const;
+    DateFieldMode dateField() const { return dateField_; }
+    // "  [" badge "]" of the interface language, shown after the names of content matches.
+    const QString& contentBadge() const { return contentBadge_; }
+    // The cell's text as read by accessibility and type-select: the name column with its badge.
+    QString cellText(int row, ResultsColumn column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Rows leave as file locations, and other applications may only copy them.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
+  private:
+    std::unique_ptr<ResultsRowTexts> formatRow(const SearchResultItem& item) const;
+
+    std::vector<SearchResultItem> items_;
+    QString query_;
+    DateFieldMode dateField_ = DateFieldMode::modified;
+    AppLanguage language_ = AppLanguage::it;
+    DateThresholds thresholds_;
+    QStringList terms_;
+    QString contentBadge_;
+    std::array<QString, allDateBuckets.size()> bucketTitles_;
+    std::array<QString, resultsColumnCount> titles_;
+    mutable std::vector<std::unique_ptr<ResultsRowTexts>> rows_;
+};
+
+} // namespace vistrel
