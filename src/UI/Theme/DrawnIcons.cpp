@@ -1,14 +1,21 @@
 #include "UI/Theme/DrawnIcons.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace vistrel {
 
+QPixmap PaintedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(&painter, QRect(QPoint(), size), mode, state);
+    return pixmap;
+}
+
 namespace {
 
-class DrawnIconEngine : public QIconEngine {
+class DrawnIconEngine : public PaintedIconEngine {
   public:
     enum class Shape { folder, document };
 

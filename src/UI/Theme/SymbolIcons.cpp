@@ -1,6 +1,7 @@
 #include "UI/Theme/SymbolIcons.h"
 
-#include <QIconEngine>
+#include "UI/Theme/DrawnIcons.h"
+
 #include <QPainter>
 #include <QPalette>
 #include <QGuiApplication>
@@ -78,7 +79,7 @@ const Symbol* findSymbol(std::string_view name) {
 }
 
 // A glyph drawn in the text colour, scaled to the icon's box.
-class GlyphIconEngine : public QIconEngine {
+class GlyphIconEngine : public PaintedIconEngine {
   public:
     explicit GlyphIconEngine(QString glyph) : glyph_(std::move(glyph)) {}
 
@@ -93,14 +94,6 @@ class GlyphIconEngine : public QIconEngine {
         painter->setFont(font);
         painter->drawText(rect, Qt::AlignCenter, glyph_);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(), size), mode, state);
-        return pixmap;
     }
 
     QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
