@@ -39,9 +39,19 @@ std::string xdgDirectory(const char* variable, const char* fallbackBelowHome) {
 
 } // namespace
 
+std::string standardizedPath(std::string_view path) {
+    if (path.empty()) return {};
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 std::string homeDirectory() {
-    if (auto home = environment("HOME"); !home.empty()) return home;
-    if (auto home = passwordField(&passwd::pw_dir); !home.empty()) return home;
+    // Standardized once here, so that every comparison with the home folder (its "Library" among
+    // them) sees the form the scan builds its paths from.
+    if (auto home = environment("HOME"); !home.empty()) return standardizedPath(home);
+    if (auto home = passwordField(&passwd::pw_dir); !home.empty()) return standardizedPath(home);
     return "/";
 }
 
