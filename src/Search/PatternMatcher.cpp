@@ -10,14 +10,23 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
     if (!compiled_) return;
     UErrorCode status = U_ZERO_ERROR;
     matcher_.reset(compiled_->matcher(status));
-    if (U_SUCCESS(status) && matcher_) matcher_->setTimeLimit(matchTimeLimit, status);
+    if (U_SUCCESS(status) && matcher_) matcher_->setTimeLimit(timeLimit_, status);
     if (U_FAILURE(status)) matcher_.reset();
 }
 
 bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
     if (glob_)
         if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
-    if (!matcher_ || (budget_ != nullptr && budget_->exhausted())) return false;
+    if (!matcher_) return false;
+    if (budget_ != nullptr) {
+        const int32_t limit = budget_->limitForNextMatch();
+        if (limit == 0) return false;
+        if (limit != timeLimit_) {
+            UErrorCode limitStatus = U_ZERO_ERROR;
+            matcher_->setTimeLimit(limit, limitStatus);
+            timeLimit_ = limit;
+        }
+    }
     // UTF-8 never needs more UTF-16 units than it has bytes.
     if (utf16_.size() < utf8.size() + 1) utf16_.resize(utf8.size() + 1);
     int32_t length = 0;

@@ -308,3 +308,18 @@ TEST(SearchEngine, ResultItemsCarryTheEntry) {
     EXPECT_EQ(result.items[0], expected);
     EXPECT_GE(result.elapsedMs, 0);
 }
+
+// Once a search has spent its time-out budget on slow names, a name that matches at once still
+// matches, also behind "!".
+TEST(SearchEngine, RegexBudgetSpentKeepsQuickAnswers) {
+    SnapshotBuilder builder;
+    for (int i = 0; i < 100; ++i)
+        builder.add("/slow", std::string(40 + i % 8, 'a') + "b" + std::to_string(i));
+    builder.add("/quick", "aaaa");
+    const IndexSnapshot snapshot = builder.build();
+
+    EXPECT_EQ(listedNames(run(snapshot, query("regex:^(a+)+$"))), std::vector<std::string>{"aaaa"});
+    const auto negated = listedNameSet(run(snapshot, query("!regex:^(a+)+$")));
+    EXPECT_EQ(negated.size(), 100u);
+    EXPECT_FALSE(negated.contains("aaaa"));
+}
