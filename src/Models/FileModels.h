@@ -40,6 +40,16 @@ FileCategory fileCategoryFrom(std::string_view ext, bool isDirectory);
 // The six extension sets, in lookup order (images, videos, audio, documents, code, archives).
 bool extensionInSet(FileCategory set, std::string_view ext);
 
+// Lower-case extensions of the files whose text the content search reads itself.
+inline constexpr std::array<std::string_view, 34> fallbackContentExtensions = {
+    "txt", "md",  "markdown", "csv", "tsv", "json", "xml", "yaml", "yml",   "html", "htm", "svg",
+    "rtf", "tex", "log",      "ai",  "eps", "pdf",  "doc", "docx", "swift", "py",   "js",  "ts",
+    "css", "sh",  "sql",      "c",   "cpp", "h",    "rs",  "go",   "java",  "php"};
+// Word-processing documents, read through their own reader.
+inline constexpr std::array<std::string_view, 4> richTextDocumentExtensions = {"doc", "docx", "rtf", "odt"};
+// PDF and Illustrator files, read through the PDF reader.
+inline constexpr std::array<std::string_view, 2> pdfLikeExtensions = {"pdf", "ai"};
+
 enum class DateFieldMode : uint8_t { modified, created };
 inline constexpr std::array<DateFieldMode, 2> allDateFieldModes = {DateFieldMode::modified,
                                                                    DateFieldMode::created};
