@@ -24,8 +24,8 @@ enum class FileCategory : uint8_t {
 };
 
 inline constexpr std::array<FileCategory, 9> allFileCategories = {
-    FileCategory::all,    FileCategory::folders, FileCategory::documents,
-    FileCategory::images, FileCategory::videos,  FileCategory::audio,
+    FileCategory::all,    FileCategory::folders,  FileCategory::documents,
+    FileCategory::images, FileCategory::videos,   FileCategory::audio,
     FileCategory::code,   FileCategory::archives, FileCategory::other};
 
 // The chip row of the main window: every case but `other`.
@@ -59,8 +59,8 @@ std::string_view icon(DateFieldMode mode);
 
 enum class DateDivisionBucket : uint8_t { all, today, yesterday, last7Days, last30Days, thisYear, older };
 inline constexpr std::array<DateDivisionBucket, 7> allDateBuckets = {
-    DateDivisionBucket::all,        DateDivisionBucket::today,    DateDivisionBucket::yesterday,
-    DateDivisionBucket::last7Days,  DateDivisionBucket::last30Days, DateDivisionBucket::thisYear,
+    DateDivisionBucket::all,       DateDivisionBucket::today,      DateDivisionBucket::yesterday,
+    DateDivisionBucket::last7Days, DateDivisionBucket::last30Days, DateDivisionBucket::thisYear,
     DateDivisionBucket::older};
 std::string_view rawValue(DateDivisionBucket bucket); // also its id
 
@@ -151,9 +151,9 @@ std::string joinPath(std::string_view parentPath, std::string_view name);
 std::string fileURLFromPath(std::string_view path, bool isDirectory);
 
 enum class SortColumn : uint8_t { name, path, size, modifiedAt, createdAt, ext };
-inline constexpr std::array<SortColumn, 6> allSortColumns = {SortColumn::name,       SortColumn::path,
-                                                             SortColumn::size,       SortColumn::modifiedAt,
-                                                             SortColumn::createdAt,  SortColumn::ext};
+inline constexpr std::array<SortColumn, 6> allSortColumns = {SortColumn::name,      SortColumn::path,
+                                                             SortColumn::size,      SortColumn::modifiedAt,
+                                                             SortColumn::createdAt, SortColumn::ext};
 std::string_view rawValue(SortColumn column);
 std::optional<SortColumn> sortColumnFromRaw(std::string_view raw);
 

@@ -17,12 +17,12 @@ std::string environment(const char* name) {
 }
 
 // The password-database record of this user, read with the thread-safe call.
-template <typename Field>
-std::string passwordField(Field field) {
+template <typename Field> std::string passwordField(Field field) {
     char buffer[4096];
     passwd record{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) != 0 || !found || !(found->*field)) return {};
+    if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) != 0 || !found || !(found->*field))
+        return {};
     return found->*field;
 }
 
@@ -55,9 +55,13 @@ std::string homeDirectory() {
     return "/";
 }
 
-std::string dataHomeDirectory() { return xdgDirectory("XDG_DATA_HOME", "/.local/share"); }
+std::string dataHomeDirectory() {
+    return xdgDirectory("XDG_DATA_HOME", "/.local/share");
+}
 
-std::string configHomeDirectory() { return xdgDirectory("XDG_CONFIG_HOME", "/.config"); }
+std::string configHomeDirectory() {
+    return xdgDirectory("XDG_CONFIG_HOME", "/.config");
+}
 
 std::vector<std::string> volumesDirectories() {
     const std::string user = userName();

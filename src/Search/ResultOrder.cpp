@@ -114,7 +114,8 @@ bool ResultOrder::entryBefore(uint32_t x, uint32_t y) const {
     } else if (column_ == SortColumn::path) {
         const auto& paths = snapshot_.parentPathsLower();
         c = compareKeys(paths[static_cast<size_t>(a.parentID)], paths[static_cast<size_t>(b.parentID)]);
-        if (c == 0) c = compareNames(collator_.get(), a.nameLower(), b.nameLower()); // in the path's direction
+        if (c == 0)
+            c = compareNames(collator_.get(), a.nameLower(), b.nameLower()); // in the path's direction
         c *= direction_;
     } else {
         c = direction_ * compareKeys(a.ext(), b.ext());

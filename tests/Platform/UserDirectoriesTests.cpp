@@ -16,9 +16,14 @@ TEST(UserDirectories, HomeFolderIsStandardizedWhereItIsRead) {
         const char* home;
         const char* expected;
     } cases[] = {
-        {"/home/u", "/home/u"},           {"/home/u/", "/home/u"},      {"/home/u//", "/home/u"},
-        {"/home/./u", "/home/u"},         {"/home/x/../u", "/home/u"},  {"//home//u", "/home/u"},
-        {"/", "/"},                       {"/home/..", "/"},
+        {"/home/u", "/home/u"},
+        {"/home/u/", "/home/u"},
+        {"/home/u//", "/home/u"},
+        {"/home/./u", "/home/u"},
+        {"/home/x/../u", "/home/u"},
+        {"//home//u", "/home/u"},
+        {"/", "/"},
+        {"/home/..", "/"},
     };
     for (const auto& c : cases) {
         ScopedEnvironment home("HOME", c.home);
