@@ -3,6 +3,7 @@
 #include "Indexing/IndexCacheLayout.h"
 #include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
+#include "Platform/DebugLog.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -187,16 +188,27 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
 }
 
 bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
+    // A failed write keeps the old file and is otherwise ignored; a developer sees it in the log.
+    auto failed = [&path](const char* step, int error) {
+        debuglog::report(debuglog::Area::index, [&] {
+            return "could not write the cache file " + path + " (" + step +
+                   "): " + debuglog::errorText(error);
+        });
+        return false;
+    };
     const auto bytes = encodeIndexCache(snapshot);
-    if (!bytes) return false;
+    if (!bytes) return failed("too many entries", EOVERFLOW);
     std::string temporary = path + ".XXXXXX";
     const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0) return false;
+    if (file < 0) return failed("create", errno);
     const bool written = writeAll(file, *bytes) && ::fsync(file) == 0;
+    int error = written ? 0 : errno;
     const bool closed = ::close(file) == 0;
+    if (written && !closed) error = errno;
     if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (error == 0) error = errno;
     ::unlink(temporary.c_str());
-    return false;
+    return failed(written && closed ? "rename" : "write", error);
 }
 
 std::optional<IndexSnapshot> readIndexCache(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "Search/ContentSearchEngine.h"
 
+#include "Platform/DebugLog.h"
 #include "Search/DocumentFormats.h"
 #include "Search/ListFilters.h"
 #include "Search/Readers/PdfTextReader.h"
@@ -41,18 +42,26 @@ bool rawTextContains(const std::string& path, const TermMatcher& matcher) {
     return text && matcher.allIn(std::move(*text));
 }
 
+// A document its reader rejects only loses the hit; a developer sees it in the content log.
+void reportRejected(const std::string& path, std::string_view reader) {
+    debuglog::report(debuglog::Area::content,
+                     [&] { return "the " + std::string(reader) + " rejected " + path; });
+}
+
 // Reads one file by its format. Any failure, an exhausted allocation included, only loses the hit.
 bool documentContains(const std::string& path, std::string_view ext, const TermMatcher& matcher) noexcept {
     try {
         switch (documentReaderFor(ext)) {
         case DocumentReader::pdf: {
             auto text = readPdfText(path, maxPdfPages);
+            if (!text) reportRejected(path, "PDF reader");
             if (text && !text->isEmpty() && matcher.allIn(std::move(*text))) return true;
             // Illustrator files keep their own text beside the PDF view of the artwork.
             return ext == "ai" && rawTextContains(path, matcher);
         }
         case DocumentReader::richText: {
             auto text = readRichTextDocument(path);
+            if (!text) reportRejected(path, "document reader");
             return text && matcher.allIn(std::move(*text));
         }
         case DocumentReader::plainText:
@@ -60,6 +69,7 @@ bool documentContains(const std::string& path, std::string_view ext, const TermM
         }
         return rawTextContains(path, matcher);
     } catch (...) {
+        reportRejected(path, "reader (out of memory or damaged data)");
         return false;
     }
 }

@@ -1,8 +1,19 @@
 #include "Search/PatternMatcher.h"
 
+#include "Platform/DebugLog.h"
+
 #include <unicode/ustring.h>
 
 namespace vistrel {
+
+void PatternTimeBudget::recordTimeOut() {
+    const int timeOuts = timeOuts_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (timeOuts == fullLimitTimeOuts || timeOuts == fullLimitTimeOuts + smallLimitTimeOuts)
+        debuglog::report(debuglog::Area::search, [&] {
+            return "regular expression ran out of time on " + std::to_string(timeOuts) + " names; " +
+                   (timeOuts == fullLimitTimeOuts ? "the rest get the small limit" : "the rest are not run");
+        });
+}
 
 PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view glob, PatternTimeBudget* budget)
     : budget_(budget), compiled_(pattern.compiled) {

@@ -37,7 +37,7 @@ class PatternTimeBudget {
         if (timeOuts < fullLimitTimeOuts) return fullLimit;
         return timeOuts < fullLimitTimeOuts + smallLimitTimeOuts ? smallLimit : 0;
     }
-    void recordTimeOut() { timeOuts_.fetch_add(1, std::memory_order_relaxed); }
+    void recordTimeOut();
 
   private:
     std::atomic<int> timeOuts_{0};
