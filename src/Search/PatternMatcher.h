@@ -22,7 +22,7 @@ namespace vistrel {
 // the limit shrinks as a search's matches run out of time: the first time-outs get the full limit;
 // after them every match gets the matcher's smallest limit, still hundreds of times what an
 // ordinary name needs, so a name that matches at once still matches; only when the pattern has
-// been slow on tens of thousands of names do its remaining ICU matches count as out of time
+// been slow on ten thousand names do its remaining ICU matches count as out of time
 // without running, which holds a search over a million names to about a second.
 class PatternTimeBudget {
   public:
@@ -30,7 +30,7 @@ class PatternTimeBudget {
     static constexpr int32_t fullLimit = 3;
     static constexpr int32_t smallLimit = 1;
     static constexpr int fullLimitTimeOuts = 64;
-    static constexpr int smallLimitTimeOuts = 50'000;
+    static constexpr int smallLimitTimeOuts = 10'000;
 
     int32_t limitForNextMatch() const {
         const int timeOuts = timeOuts_.load(std::memory_order_relaxed);

@@ -78,7 +78,7 @@ TEST(PatternMatcher, PathologicalPatternsRunOutOfTimeAndThenOutOfBudget) {
     EXPECT_TRUE(matcher.found("ok", "ok"));
     EXPECT_TRUE(matcher.found("aaaa", "aaaa"));
     EXPECT_FALSE(matcher.found(pathological, ""));
-    // Only a pattern slow on tens of thousands of names stops running.
+    // Only a pattern slow on ten thousand names stops running.
     for (int i = 1; i < PatternTimeBudget::smallLimitTimeOuts; ++i)
         budget.recordTimeOut();
     EXPECT_EQ(budget.limitForNextMatch(), 0);
