@@ -18,7 +18,7 @@ processes_of_this_run() {
     pid=${environ#/proc/}
     pid=${pid%/environ}
     [ "$pid" = "$$" ] && continue
-    tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "$marker" && echo "$pid"
+    { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$marker" && echo "$pid"
   done
   return 0
 }
