@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> roots(argv + 1, argv + argc);
     if (roots.empty()) {
-        if (auto stored = vistrel::AppSettings().stringList(vistrel::indexedRootsKey))
+        if (auto stored = vistrel::AppSettings().pathList(vistrel::indexedRootsKey))
             for (const QString& root : *stored) roots.push_back(root.toStdString());
     }
     if (roots.empty()) roots.push_back(vistrel::platform::homeDirectory());

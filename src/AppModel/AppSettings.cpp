@@ -22,11 +22,17 @@ std::optional<QString> AppSettings::string(const char* key) const {
     return value.toString();
 }
 
-std::optional<QStringList> AppSettings::stringList(const char* key) const {
+std::optional<QStringList> AppSettings::pathList(const char* key) const {
     const QVariant value = settings_.value(QLatin1String(key));
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList();
-    if (value.typeId() == QMetaType::QString) return QStringList{value.toString()};
-    return std::nullopt;
+    QStringList items;
+    if (value.typeId() == QMetaType::QStringList)
+        items = value.toStringList();
+    else if (value.typeId() == QMetaType::QString)
+        items = QStringList{value.toString()};
+    else
+        return std::nullopt;
+    items.removeIf([](const QString& path) { return !path.startsWith(QLatin1Char('/')); });
+    return items;
 }
 
 bool AppSettings::flag(const char* key) const {

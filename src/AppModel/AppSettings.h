@@ -24,8 +24,10 @@ class AppSettings {
     AppSettings();
 
     std::optional<QString> string(const char* key) const;
-    // A list; INI keeps a one-element list as a plain text, so a text is a list of one.
-    std::optional<QStringList> stringList(const char* key) const;
+    // A list of absolute folder paths. INI keeps a one-element list as a plain text, so a text is a
+    // list of one, and an empty text (a hand-edited "key=") an empty list. Empty and relative items
+    // name no folder and are left out.
+    std::optional<QStringList> pathList(const char* key) const;
     // False when absent or not a truth value.
     bool flag(const char* key) const;
     // A dictionary whose every value is data; none when any value is something else.

@@ -17,8 +17,8 @@ AppViewModel::AppViewModel(Services services, QObject* parent)
       services_(std::move(services)), indexer_(std::make_unique<FileIndexer>(platform::indexCacheFile())),
       workers_(std::make_shared<SearchWorkers>(std::move(services_.textContentQuery))),
       searchQueue_(std::make_unique<SerialQueue>()), contentSearchQueue_(std::make_unique<SerialQueue>()) {
-    setCustomFolders(settings_.stringList(customFoldersKey).value_or(QStringList{}));
-    QStringList roots = settings_.stringList(indexedRootsKey).value_or(QStringList{});
+    setCustomFolders(settings_.pathList(customFoldersKey).value_or(QStringList{}));
+    QStringList roots = settings_.pathList(indexedRootsKey).value_or(QStringList{});
     if (roots.isEmpty()) roots = QStringList{QString::fromStdString(platform::homeDirectory())};
     setIndexedRoots(std::move(roots));
     refreshDiscoveredVolumes();

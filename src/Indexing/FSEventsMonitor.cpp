@@ -1,6 +1,7 @@
 #include "Indexing/FSEventsMonitor.h"
 
 #include "Models/FileModels.h"
+#include "Platform/DebugLog.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -24,7 +25,9 @@ constexpr uint32_t watchedEvents = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_A
 FSEventsMonitor::FSEventsMonitor(Handler handler, FolderFilter watchFolder)
     : handler_(std::move(handler)), watchFolder_(std::move(watchFolder)) {}
 
-FSEventsMonitor::~FSEventsMonitor() { stop(); }
+FSEventsMonitor::~FSEventsMonitor() {
+    stop();
+}
 
 void FSEventsMonitor::stop() {
     if (thread_.joinable()) {
@@ -48,6 +51,9 @@ void FSEventsMonitor::start(const std::vector<std::string>& paths) {
     inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     wakeup_ = ::eventfd(0, EFD_CLOEXEC);
     if (inotify_ < 0 || wakeup_ < 0) {
+        const int error = errno;
+        debuglog::report(debuglog::Area::index,
+                         [&] { return "no live updates: " + debuglog::errorText(error); });
         stop();
         return;
     }
@@ -124,7 +130,14 @@ void FSEventsMonitor::watchTree(const std::string& folder, bool isRoot, bool rep
         followLink = false;
         const uint32_t mask = watchedEvents | (isTreeTop ? 0 : IN_DONT_FOLLOW);
         const int watch = ::inotify_add_watch(inotify_, path.c_str(), mask);
-        if (watch >= 0) watchedFolders_[watch] = path;
+        if (watch >= 0) {
+            watchedFolders_[watch] = path;
+        } else {
+            const int error = errno;
+            debuglog::report(debuglog::Area::index, [&] {
+                return "inotify watch refused for " + path + ": " + debuglog::errorText(error);
+            });
+        }
         // Out of watches (or the folder is gone): nothing below gets one, but a new folder's
         // contents are still reported.
         if (watch < 0 && !report) continue;

@@ -1,5 +1,7 @@
 #include "Indexing/FolderReader.h"
 
+#include "Platform/DebugLog.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,11 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+void reportUnreadable(const std::string& path, int error) {
+    debuglog::report(debuglog::Area::index,
+                     [&] { return "could not read folder " + path + ": " + debuglog::errorText(error); });
+}
+
 } // namespace
 
 FolderReader::FolderReader() : buffer_(new char[bufferSize]) {}
@@ -27,9 +34,13 @@ bool FolderReader::forEachDirent(
     const std::function<void(int folder, std::string_view name, unsigned char type)>& visit) {
     const int folder =
         ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (folder < 0) return false;
+    if (folder < 0) {
+        reportUnreadable(path, errno);
+        return false;
+    }
     while (true) {
         const ssize_t count = ::getdents64(folder, buffer_.get(), bufferSize);
+        if (count < 0) reportUnreadable(path, errno);
         if (count <= 0) break;
         for (ssize_t offset = 0; offset < count;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer_.get() + offset);

@@ -1,7 +1,9 @@
 #include "Indexing/IndexCache.h"
 
+#include "Indexing/IndexCacheLayout.h"
 #include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
+#include "Platform/DebugLog.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -20,43 +22,37 @@ namespace vistrel {
 
 namespace {
 
-constexpr uint32_t magic = 0x4B524D32; // "2MRK" on disk
-constexpr size_t headerSize = 40;
-constexpr size_t fixedEntryBytes = 30;
-constexpr size_t maxStoredLength = 0xFFFF;
+using namespace cachelayout;
+
 constexpr size_t recordsPerTask = 16 * 1024;
 constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
 
-template <typename T> void put(std::vector<uint8_t>& out, T value) {
-    uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T)); // the host is little-endian, like the file
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+// Appends room for a record of `size` bytes and returns where it starts.
+uint8_t* appendRecord(std::vector<uint8_t>& out, size_t size) {
+    out.resize(out.size() + size);
+    return out.data() + out.size() - size;
 }
 
 void putText(std::vector<uint8_t>& out, std::string_view text) {
-    const size_t length = std::min(text.size(), maxStoredLength);
-    put<uint16_t>(out, static_cast<uint16_t>(length));
+    const size_t length = std::min(text.size(), TextLength::maxBytes);
+    write<TextLength::Length>(appendRecord(out, TextLength::size), static_cast<uint16_t>(length));
     out.insert(out.end(), text.begin(), text.begin() + ptrdiff_t(length));
-}
-
-template <typename T> T get(const uint8_t* at) {
-    T value;
-    std::memcpy(&value, at, sizeof(T));
-    return value;
 }
 
 // Reads one length-prefixed text at `offset`, advancing it; none when it runs past the end.
 std::optional<std::string_view> takeText(std::span<const uint8_t> bytes, size_t& offset) {
-    if (bytes.size() - offset < 2) return std::nullopt;
-    const size_t length = get<uint16_t>(&bytes[offset]);
-    offset += 2;
+    if (bytes.size() - offset < TextLength::size) return std::nullopt;
+    const size_t length = read<TextLength::Length>(&bytes[offset]);
+    offset += TextLength::size;
     if (bytes.size() - offset < length) return std::nullopt;
     std::string_view text(reinterpret_cast<const char*>(&bytes[offset]), length);
     offset += length;
     return text;
 }
 
-bool fitsInt32(int64_t value) { return value >= std::numeric_limits<int32_t>::min() && value <= int32Max; }
+bool fitsInt32(int64_t value) {
+    return value >= std::numeric_limits<int32_t>::min() && value <= int32Max;
+}
 
 bool writeAll(int file, const std::vector<uint8_t>& bytes) {
     size_t written = 0;
@@ -76,22 +72,22 @@ bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, 
     const auto parentCount = static_cast<int64_t>(parentHidden.size());
     for (size_t index = begin; index < end; ++index) {
         const auto name = takeText(bytes, offset);
-        if (!name || bytes.size() - offset < fixedEntryBytes) return false;
-        const uint8_t* fixed = &bytes[offset];
-        offset += fixedEntryBytes;
-        const int32_t parentID = get<int32_t>(fixed);
+        if (!name || bytes.size() - offset < EntryRecord::fixedSize) return false;
+        const uint8_t* record = &bytes[offset];
+        offset += EntryRecord::fixedSize;
+        const int32_t parentID = read<EntryRecord::ParentID>(record);
         if (parentID < 0 || parentID >= parentCount) return false;
-        const uint8_t category = fixed[28];
-        const uint8_t flags = fixed[29];
+        const uint8_t category = read<EntryRecord::Category>(record);
+        const uint8_t flags = read<EntryRecord::Flags>(record);
 
         FileEntry& entry = entries[index];
         entry.id = static_cast<int32_t>(index);
         entry.parentID = parentID;
-        entry.size = get<int64_t>(fixed + 4);
-        entry.createdAt = get<int64_t>(fixed + 12);
-        entry.modifiedAt = get<int64_t>(fixed + 20);
-        entry.isDirectory = (flags & 1) != 0;
-        entry.isHidden = (flags & 2) != 0 || parentHidden[size_t(parentID)];
+        entry.size = read<EntryRecord::Size>(record);
+        entry.createdAt = read<EntryRecord::CreatedAt>(record);
+        entry.modifiedAt = read<EntryRecord::ModifiedAt>(record);
+        entry.isDirectory = (flags & EntryRecord::directoryFlag) != 0;
+        entry.isHidden = (flags & EntryRecord::hiddenFlag) != 0 || parentHidden[size_t(parentID)];
         storeEntryNames(entry, *name, names);
         entry.category = category < 8 ? static_cast<FileCategory>(category) : FileCategory::other;
     }
@@ -108,45 +104,50 @@ std::optional<std::vector<uint8_t>> encodeIndexCache(const IndexSnapshot& snapsh
         return std::nullopt;
 
     std::vector<uint8_t> out;
-    out.reserve(headerSize + entries.size() * 48);
-    put<uint32_t>(out, magic);
-    put<uint32_t>(out, static_cast<uint32_t>(paths.size()));
-    put<uint32_t>(out, static_cast<uint32_t>(entries.size()));
-    put<int32_t>(out, static_cast<int32_t>(snapshot.totalFilesCount()));
-    put<int32_t>(out, static_cast<int32_t>(snapshot.totalFoldersCount()));
-    put<uint32_t>(out, 0);
-    put<int64_t>(out, snapshot.totalBytes());
-    put<int64_t>(out, static_cast<int64_t>(snapshot.indexedAt()));
+    out.reserve(Header::size + entries.size() * 48);
+    uint8_t* header = appendRecord(out, Header::size);
+    write<Header::Magic>(header, Header::magic);
+    write<Header::ParentPathCount>(header, static_cast<int32_t>(paths.size()));
+    write<Header::EntryCount>(header, static_cast<int32_t>(entries.size()));
+    write<Header::FileCount>(header, static_cast<int32_t>(snapshot.totalFilesCount()));
+    write<Header::FolderCount>(header, static_cast<int32_t>(snapshot.totalFoldersCount()));
+    write<Header::Reserved>(header, 0);
+    write<Header::TotalBytes>(header, snapshot.totalBytes());
+    write<Header::IndexedAt>(header, static_cast<int64_t>(snapshot.indexedAt()));
     for (const auto& path : paths)
         putText(out, path);
     for (const auto& entry : entries) {
         putText(out, entry.name());
-        put<int32_t>(out, entry.parentID);
-        put<int64_t>(out, entry.size);
-        put<int64_t>(out, entry.createdAt);
-        put<int64_t>(out, entry.modifiedAt);
-        put<uint8_t>(out, static_cast<uint8_t>(entry.category));
-        put<uint8_t>(out, static_cast<uint8_t>((entry.isDirectory ? 1 : 0) | (entry.isHidden ? 2 : 0)));
+        uint8_t* record = appendRecord(out, EntryRecord::fixedSize);
+        write<EntryRecord::ParentID>(record, entry.parentID);
+        write<EntryRecord::Size>(record, entry.size);
+        write<EntryRecord::CreatedAt>(record, entry.createdAt);
+        write<EntryRecord::ModifiedAt>(record, entry.modifiedAt);
+        write<EntryRecord::Category>(record, static_cast<uint8_t>(entry.category));
+        write<EntryRecord::Flags>(record,
+                                  static_cast<uint8_t>((entry.isDirectory ? EntryRecord::directoryFlag : 0) |
+                                                       (entry.isHidden ? EntryRecord::hiddenFlag : 0)));
     }
     return out;
 }
 
 std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
-    if (bytes.size() <= headerSize) return std::nullopt;
-    const auto pathCount = get<int32_t>(&bytes[4]);
-    const auto entryCount = get<int32_t>(&bytes[8]);
-    if (get<uint32_t>(&bytes[0]) != magic || entryCount < 1 || pathCount < 0) return std::nullopt;
+    if (bytes.size() <= Header::size) return std::nullopt;
+    const uint8_t* header = bytes.data();
+    const auto pathCount = read<Header::ParentPathCount>(header);
+    const auto entryCount = read<Header::EntryCount>(header);
+    if (read<Header::Magic>(header) != Header::magic || entryCount < 1 || pathCount < 0) return std::nullopt;
     // Every record takes at least its length field (and an entry its fixed bytes): counts that
     // cannot fit are refused before anything is reserved for them.
-    if (size_t(pathCount) > (bytes.size() - headerSize) / 2) return std::nullopt;
+    if (size_t(pathCount) > (bytes.size() - Header::size) / TextLength::size) return std::nullopt;
 
     SnapshotData data;
-    data.totalFilesCount = get<int32_t>(&bytes[12]);
-    data.totalFoldersCount = get<int32_t>(&bytes[16]);
-    data.totalBytes = get<int64_t>(&bytes[24]);
-    data.indexedAt = static_cast<double>(get<int64_t>(&bytes[32]));
+    data.totalFilesCount = read<Header::FileCount>(header);
+    data.totalFoldersCount = read<Header::FolderCount>(header);
+    data.totalBytes = read<Header::TotalBytes>(header);
+    data.indexedAt = static_cast<double>(read<Header::IndexedAt>(header));
 
-    size_t offset = headerSize;
+    size_t offset = Header::size;
     data.parentPaths.reserve(size_t(pathCount));
     for (int32_t i = 0; i < pathCount; ++i) {
         const auto path = takeText(bytes, offset);
@@ -159,14 +160,15 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
         parentHidden[i] = data.parentPaths[i].find("/.") != std::string::npos;
         data.parentPathsLower[i] = lowerCased(data.parentPaths[i]);
     });
-    if (size_t(entryCount) > (bytes.size() - offset) / (2 + fixedEntryBytes)) return std::nullopt;
+    if (size_t(entryCount) > (bytes.size() - offset) / (TextLength::size + EntryRecord::fixedSize))
+        return std::nullopt;
 
     // One quick pass finds where each task's records begin; the tasks then decode in parallel.
     std::vector<size_t> taskOffsets;
     for (size_t index = 0; index < size_t(entryCount); ++index) {
         if (index % recordsPerTask == 0) taskOffsets.push_back(offset);
-        if (!takeText(bytes, offset) || bytes.size() - offset < fixedEntryBytes) return std::nullopt;
-        offset += fixedEntryBytes;
+        if (!takeText(bytes, offset) || bytes.size() - offset < EntryRecord::fixedSize) return std::nullopt;
+        offset += EntryRecord::fixedSize;
     }
 
     reallocateOnHugePages(data.entries, size_t(entryCount));
@@ -186,16 +188,27 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
 }
 
 bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
+    // A failed write keeps the old file and is otherwise ignored; a developer sees it in the log.
+    auto failed = [&path](const char* step, int error) {
+        debuglog::report(debuglog::Area::index, [&] {
+            return "could not write the cache file " + path + " (" + step +
+                   "): " + debuglog::errorText(error);
+        });
+        return false;
+    };
     const auto bytes = encodeIndexCache(snapshot);
-    if (!bytes) return false;
+    if (!bytes) return failed("too many entries", EOVERFLOW);
     std::string temporary = path + ".XXXXXX";
     const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0) return false;
+    if (file < 0) return failed("create", errno);
     const bool written = writeAll(file, *bytes) && ::fsync(file) == 0;
+    int error = written ? 0 : errno;
     const bool closed = ::close(file) == 0;
+    if (written && !closed) error = errno;
     if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (error == 0) error = errno;
     ::unlink(temporary.c_str());
-    return false;
+    return failed(written && closed ? "rename" : "write", error);
 }
 
 std::optional<IndexSnapshot> readIndexCache(const std::string& path) {

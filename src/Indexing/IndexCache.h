@@ -1,6 +1,6 @@
-// The index cache file: a little-endian binary record of a snapshot (a 40-byte header with the
-// magic "2MRK", the parent paths, then one record per entry). What can be derived (ids,
-// lower-case forms, extensions, categories of unknown raw values) is recomputed on reading.
+// The index cache file: a little-endian binary record of a snapshot, laid out as IndexCacheLayout.h
+// says. What can be derived (ids, lower-case forms, extensions, categories of unknown raw values)
+// is recomputed on reading.
 #pragma once
 
 #include "Indexing/IndexSnapshot.h"

@@ -24,8 +24,8 @@ enum class FileCategory : uint8_t {
 };
 
 inline constexpr std::array<FileCategory, 9> allFileCategories = {
-    FileCategory::all,    FileCategory::folders, FileCategory::documents,
-    FileCategory::images, FileCategory::videos,  FileCategory::audio,
+    FileCategory::all,    FileCategory::folders,  FileCategory::documents,
+    FileCategory::images, FileCategory::videos,   FileCategory::audio,
     FileCategory::code,   FileCategory::archives, FileCategory::other};
 
 // The chip row of the main window: every case but `other`.
@@ -40,6 +40,16 @@ FileCategory fileCategoryFrom(std::string_view ext, bool isDirectory);
 // The six extension sets, in lookup order (images, videos, audio, documents, code, archives).
 bool extensionInSet(FileCategory set, std::string_view ext);
 
+// Lower-case extensions of the files whose text the content search reads itself.
+inline constexpr std::array<std::string_view, 34> fallbackContentExtensions = {
+    "txt", "md",  "markdown", "csv", "tsv", "json", "xml", "yaml", "yml",   "html", "htm", "svg",
+    "rtf", "tex", "log",      "ai",  "eps", "pdf",  "doc", "docx", "swift", "py",   "js",  "ts",
+    "css", "sh",  "sql",      "c",   "cpp", "h",    "rs",  "go",   "java",  "php"};
+// Word-processing documents, read through their own reader.
+inline constexpr std::array<std::string_view, 4> richTextDocumentExtensions = {"doc", "docx", "rtf", "odt"};
+// PDF and Illustrator files, read through the PDF reader.
+inline constexpr std::array<std::string_view, 2> pdfLikeExtensions = {"pdf", "ai"};
+
 enum class DateFieldMode : uint8_t { modified, created };
 inline constexpr std::array<DateFieldMode, 2> allDateFieldModes = {DateFieldMode::modified,
                                                                    DateFieldMode::created};
@@ -49,8 +59,8 @@ std::string_view icon(DateFieldMode mode);
 
 enum class DateDivisionBucket : uint8_t { all, today, yesterday, last7Days, last30Days, thisYear, older };
 inline constexpr std::array<DateDivisionBucket, 7> allDateBuckets = {
-    DateDivisionBucket::all,        DateDivisionBucket::today,    DateDivisionBucket::yesterday,
-    DateDivisionBucket::last7Days,  DateDivisionBucket::last30Days, DateDivisionBucket::thisYear,
+    DateDivisionBucket::all,       DateDivisionBucket::today,      DateDivisionBucket::yesterday,
+    DateDivisionBucket::last7Days, DateDivisionBucket::last30Days, DateDivisionBucket::thisYear,
     DateDivisionBucket::older};
 std::string_view rawValue(DateDivisionBucket bucket); // also its id
 
@@ -141,9 +151,9 @@ std::string joinPath(std::string_view parentPath, std::string_view name);
 std::string fileURLFromPath(std::string_view path, bool isDirectory);
 
 enum class SortColumn : uint8_t { name, path, size, modifiedAt, createdAt, ext };
-inline constexpr std::array<SortColumn, 6> allSortColumns = {SortColumn::name,       SortColumn::path,
-                                                             SortColumn::size,       SortColumn::modifiedAt,
-                                                             SortColumn::createdAt,  SortColumn::ext};
+inline constexpr std::array<SortColumn, 6> allSortColumns = {SortColumn::name,      SortColumn::path,
+                                                             SortColumn::size,      SortColumn::modifiedAt,
+                                                             SortColumn::createdAt, SortColumn::ext};
 std::string_view rawValue(SortColumn column);
 std::optional<SortColumn> sortColumnFromRaw(std::string_view raw);
 

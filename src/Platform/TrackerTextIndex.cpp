@@ -1,5 +1,7 @@
 #include "Platform/TrackerTextIndex.h"
 
+#include "Platform/DebugLog.h"
+
 #include <libtracker-sparql/tracker-sparql.h>
 #include <unistd.h>
 
@@ -18,10 +20,14 @@ struct GObjectUnref {
 };
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
+// Tracker's failures only lose metadata hits; a developer sees them in the content log.
 struct GErrorHolder {
     GError* error = nullptr;
     ~GErrorHolder() {
-        if (error) g_error_free(error);
+        if (!error) return;
+        debuglog::report(debuglog::Area::content,
+                         [this] { return std::string("Tracker: ") + error->message; });
+        g_error_free(error);
     }
 };
 

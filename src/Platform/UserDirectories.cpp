@@ -17,12 +17,12 @@ std::string environment(const char* name) {
 }
 
 // The password-database record of this user, read with the thread-safe call.
-template <typename Field>
-std::string passwordField(Field field) {
+template <typename Field> std::string passwordField(Field field) {
     char buffer[4096];
     passwd record{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) != 0 || !found || !(found->*field)) return {};
+    if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) != 0 || !found || !(found->*field))
+        return {};
     return found->*field;
 }
 
@@ -39,15 +39,29 @@ std::string xdgDirectory(const char* variable, const char* fallbackBelowHome) {
 
 } // namespace
 
+std::string standardizedPath(std::string_view path) {
+    if (path.empty()) return {};
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 std::string homeDirectory() {
-    if (auto home = environment("HOME"); !home.empty()) return home;
-    if (auto home = passwordField(&passwd::pw_dir); !home.empty()) return home;
+    // Standardized once here, so that every comparison with the home folder (its "Library" among
+    // them) sees the form the scan builds its paths from.
+    if (auto home = environment("HOME"); !home.empty()) return standardizedPath(home);
+    if (auto home = passwordField(&passwd::pw_dir); !home.empty()) return standardizedPath(home);
     return "/";
 }
 
-std::string dataHomeDirectory() { return xdgDirectory("XDG_DATA_HOME", "/.local/share"); }
+std::string dataHomeDirectory() {
+    return xdgDirectory("XDG_DATA_HOME", "/.local/share");
+}
 
-std::string configHomeDirectory() { return xdgDirectory("XDG_CONFIG_HOME", "/.config"); }
+std::string configHomeDirectory() {
+    return xdgDirectory("XDG_CONFIG_HOME", "/.config");
+}
 
 std::vector<std::string> volumesDirectories() {
     const std::string user = userName();

@@ -4,12 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vistrel::platform {
 
-// $HOME, else the password database's home folder.
+// $HOME, else the password database's home folder, standardized (see standardizedPath).
 std::string homeDirectory();
+// The path without "." parts, with ".." parts resolved against the text before them, without
+// repeated or trailing slashes ("/" stays "/"). Symbolic links are not resolved.
+std::string standardizedPath(std::string_view path);
 // $XDG_DATA_HOME when absolute, else ~/.local/share.
 std::string dataHomeDirectory();
 // $XDG_CONFIG_HOME when absolute, else ~/.config.

@@ -1,6 +1,8 @@
 #include "Search/ContentSearchEngine.h"
 
+#include "Platform/DebugLog.h"
 #include "Search/DocumentFormats.h"
+#include "Search/ListFilters.h"
 #include "Search/Readers/PdfTextReader.h"
 #include "Search/Readers/RawTextReader.h"
 #include "Search/Readers/RichTextDocumentReader.h"
@@ -35,32 +37,39 @@ void assignFullPath(std::string& path, const FileEntry& entry, const IndexSnapsh
     path += entry.name();
 }
 
-bool passesFilters(const FileEntry& entry, const SearchOptions& options, const DateThresholds& thresholds) {
-    if (entry.isHidden && !options.showHiddenFiles) return false;
-    if (options.category != FileCategory::all && entry.category != options.category) return false;
-    return bucketMatches(options.dateBucket, entry.timestamp(options.dateFieldMode), thresholds);
-}
-
 bool rawTextContains(const std::string& path, const TermMatcher& matcher) {
     auto text = readRawText(path);
     return text && matcher.allIn(std::move(*text));
 }
 
+// A document its reader rejects only loses the hit; a developer sees it in the content log.
+void reportRejected(const std::string& path, std::string_view reader) {
+    debuglog::report(debuglog::Area::content,
+                     [&] { return "the " + std::string(reader) + " rejected " + path; });
+}
+
 // Reads one file by its format. Any failure, an exhausted allocation included, only loses the hit.
 bool documentContains(const std::string& path, std::string_view ext, const TermMatcher& matcher) noexcept {
     try {
-        if (isPdfLikeExtension(ext)) {
+        switch (documentReaderFor(ext)) {
+        case DocumentReader::pdf: {
             auto text = readPdfText(path, maxPdfPages);
+            if (!text) reportRejected(path, "PDF reader");
             if (text && !text->isEmpty() && matcher.allIn(std::move(*text))) return true;
             // Illustrator files keep their own text beside the PDF view of the artwork.
             return ext == "ai" && rawTextContains(path, matcher);
         }
-        if (isRichTextDocumentExtension(ext)) {
+        case DocumentReader::richText: {
             auto text = readRichTextDocument(path);
+            if (!text) reportRejected(path, "document reader");
             return text && matcher.allIn(std::move(*text));
+        }
+        case DocumentReader::plainText:
+            break;
         }
         return rawTextContains(path, matcher);
     } catch (...) {
+        reportRejected(path, "reader (out of memory or damaged data)");
         return false;
     }
 }
@@ -88,7 +97,9 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
     for (size_t i = 0; i < entries.size(); ++i) {
         const FileEntry& entry = entries[i];
         if (entry.isDirectory || alreadyMatchedIDs.contains(entry.id)) continue;
-        if (!passesFilters(entry, options, thresholds)) continue;
+        if (!passesListFilters(entry, options) ||
+            !bucketMatches(options.dateBucket, entry.timestamp(options.dateFieldMode), thresholds))
+            continue;
         if (!metadataPaths.empty()) {
             assignFullPath(path, entry, snapshot);
             // Erasing the path lets only the first entry of a shared path match.

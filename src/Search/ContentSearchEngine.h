@@ -6,7 +6,6 @@
 #include "Models/FileModels.h"
 #include "Search/SearchOptions.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,14 +18,10 @@ namespace vistrel {
 
 class ContentSearchEngine {
   public:
-    // Extensions of the files that are read directly, compared with the entry's lower-case extension.
-    static constexpr std::array<std::string_view, 34> fallbackContentExtensions = {
-        "txt", "md",  "markdown", "csv", "tsv", "json", "xml", "yaml", "yml",   "html", "htm", "svg",
-        "rtf", "tex", "log",      "ai",  "eps", "pdf",  "doc", "docx", "swift", "py",   "js",  "ts",
-        "css", "sh",  "sql",      "c",   "cpp", "h",    "rs",  "go",   "java",  "php"};
-    // Extensions read through the word-processing document reader.
-    static constexpr std::array<std::string_view, 4> richTextDocumentExtensions = {"doc", "docx", "rtf",
-                                                                                   "odt"};
+    // Extensions of the files that are read directly, and of those read through the word-processing
+    // document reader (the lists of the records).
+    static constexpr const auto& fallbackContentExtensions = vistrel::fallbackContentExtensions;
+    static constexpr const auto& richTextDocumentExtensions = vistrel::richTextDocumentExtensions;
 
     // The system's metadata index: full paths of files under `roots` whose text holds every term.
     using TextContentQuery = std::function<std::unordered_set<std::string>(

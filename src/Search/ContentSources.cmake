@@ -1,5 +1,5 @@
 # Content search, document passages and the document readers.
-target_sources(vistrel_core PRIVATE
+target_sources(vistrel_search PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ContentSearchEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentTerms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentPassages.cpp

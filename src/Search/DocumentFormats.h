@@ -1,22 +1,26 @@
 // Which reader a document's lower-case extension calls for.
 #pragma once
 
-#include "Search/ContentSearchEngine.h"
+#include "Models/FileModels.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace vistrel {
 
-// PDF and Illustrator files: read through the PDF reader.
-inline bool isPdfLikeExtension(std::string_view ext) {
-    return ext == "pdf" || ext == "ai";
-}
+enum class DocumentReader {
+    pdf,       // pdf and ai: the PDF reader
+    richText,  // doc, docx, rtf and odt: the word-processing document reader
+    plainText, // anything else: the file's bytes as text
+};
 
-// doc, docx, rtf and odt: read through the word-processing document reader.
-inline bool isRichTextDocumentExtension(std::string_view ext) {
-    const auto& extensions = ContentSearchEngine::richTextDocumentExtensions;
-    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+inline DocumentReader documentReaderFor(std::string_view ext) {
+    auto listed = [ext](const auto& extensions) {
+        return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+    };
+    if (listed(pdfLikeExtensions)) return DocumentReader::pdf;
+    if (listed(richTextDocumentExtensions)) return DocumentReader::richText;
+    return DocumentReader::plainText;
 }
 
 } // namespace vistrel

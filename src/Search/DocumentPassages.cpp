@@ -97,13 +97,14 @@ std::optional<std::string> passageAround(const DocumentText& term, const Documen
 std::optional<std::string> passageOfFile(const std::string& path, std::string_view ext,
                                          const std::string& term) {
     const DocumentText needle = DocumentText::fromUTF8(term);
-    if (isPdfLikeExtension(ext)) {
+    const DocumentReader reader = documentReaderFor(ext);
+    if (reader == DocumentReader::pdf) {
         if (const auto page = findPdfPageWithTerm(path, term)) {
             if (auto passage = passageAround(needle, page->text))
                 return "[Pag. " + std::to_string(page->pageIndex + 1) + "] " + *passage;
         }
     }
-    if (isRichTextDocumentExtension(ext)) {
+    if (reader == DocumentReader::richText) {
         // A document that reads gives its passage or none; its raw bytes are not tried.
         if (const auto text = readRichTextDocument(path)) return passageAround(needle, *text);
     }

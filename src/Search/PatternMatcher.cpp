@@ -1,8 +1,19 @@
 #include "Search/PatternMatcher.h"
 
+#include "Platform/DebugLog.h"
+
 #include <unicode/ustring.h>
 
 namespace vistrel {
+
+void PatternTimeBudget::recordTimeOut() {
+    const int timeOuts = timeOuts_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (timeOuts == fullLimitTimeOuts || timeOuts == fullLimitTimeOuts + smallLimitTimeOuts)
+        debuglog::report(debuglog::Area::search, [&] {
+            return "regular expression ran out of time on " + std::to_string(timeOuts) + " names; " +
+                   (timeOuts == fullLimitTimeOuts ? "the rest get the small limit" : "the rest are not run");
+        });
+}
 
 PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view glob, PatternTimeBudget* budget)
     : budget_(budget), compiled_(pattern.compiled) {
@@ -10,14 +21,23 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
     if (!compiled_) return;
     UErrorCode status = U_ZERO_ERROR;
     matcher_.reset(compiled_->matcher(status));
-    if (U_SUCCESS(status) && matcher_) matcher_->setTimeLimit(matchTimeLimit, status);
+    if (U_SUCCESS(status) && matcher_) matcher_->setTimeLimit(timeLimit_, status);
     if (U_FAILURE(status)) matcher_.reset();
 }
 
 bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
     if (glob_)
         if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
-    if (!matcher_ || (budget_ != nullptr && budget_->exhausted())) return false;
+    if (!matcher_) return false;
+    if (budget_ != nullptr) {
+        const int32_t limit = budget_->limitForNextMatch();
+        if (limit == 0) return false;
+        if (limit != timeLimit_) {
+            UErrorCode limitStatus = U_ZERO_ERROR;
+            matcher_->setTimeLimit(limit, limitStatus);
+            timeLimit_ = limit;
+        }
+    }
     // UTF-8 never needs more UTF-16 units than it has bytes.
     if (utf16_.size() < utf8.size() + 1) utf16_.resize(utf8.size() + 1);
     int32_t length = 0;

@@ -18,15 +18,26 @@
 namespace vistrel {
 
 // Shared by the pattern matchers of one search. The time limit bounds one match, but a pattern that
-// backtracks catastrophically on most names would still take a second per thousand entries; once
-// this many matches of a search have run out of time, its remaining ICU matches count as out of
-// time too, so such a pattern costs a bounded time per search.
+// backtracks catastrophically on most names would still take a second per thousand entries. So
+// the limit shrinks as a search's matches run out of time: the first time-outs get the full limit;
+// after them every match gets the matcher's smallest limit, still hundreds of times what an
+// ordinary name needs, so a name that matches at once still matches; only when the pattern has
+// been slow on ten thousand names do its remaining ICU matches count as out of time
+// without running, which holds a search over a million names to about a second.
 class PatternTimeBudget {
   public:
-    static constexpr int timeOutsAllowed = 64;
+    // ICU time-limit units (10,000 matcher steps each); 0 means the match does not run.
+    static constexpr int32_t fullLimit = 3;
+    static constexpr int32_t smallLimit = 1;
+    static constexpr int fullLimitTimeOuts = 64;
+    static constexpr int smallLimitTimeOuts = 10'000;
 
-    bool exhausted() const { return timeOuts_.load(std::memory_order_relaxed) >= timeOutsAllowed; }
-    void recordTimeOut() { timeOuts_.fetch_add(1, std::memory_order_relaxed); }
+    int32_t limitForNextMatch() const {
+        const int timeOuts = timeOuts_.load(std::memory_order_relaxed);
+        if (timeOuts < fullLimitTimeOuts) return fullLimit;
+        return timeOuts < fullLimitTimeOuts + smallLimitTimeOuts ? smallLimit : 0;
+    }
+    void recordTimeOut();
 
   private:
     std::atomic<int> timeOuts_{0};
@@ -34,9 +45,8 @@ class PatternTimeBudget {
 
 class PatternMatcher {
   public:
-    // Bound on the work of one match, in ICU's time-limit units (10,000 matcher steps each; about
-    // a millisecond in all), so that a pattern with catastrophic backtracking cannot stall a search.
-    static constexpr int32_t matchTimeLimit = 3;
+    // Without a budget every match gets the full limit (about a millisecond), so that a pattern
+    // with catastrophic backtracking cannot stall a search.
 
     // With a glob, ASCII texts are matched by the equivalent fast matcher. The budget, when given,
     // must outlive the matcher.
@@ -45,7 +55,7 @@ class PatternMatcher {
 
     // Whether the pattern matches somewhere in the text. `lowerText` is the text lower-cased, which
     // the fast wildcard matcher may read instead. A match that runs out of time or stack, or that
-    // ICU would run after the budget is spent, counts as no match.
+    // the budget no longer lets run, counts as no match.
     bool found(std::string_view utf8, std::string_view lowerText);
 
   private:
@@ -53,6 +63,7 @@ class PatternMatcher {
     PatternTimeBudget* budget_;
     std::shared_ptr<const icu::RegexPattern> compiled_; // outlives the matcher made from it
     std::unique_ptr<icu::RegexMatcher> matcher_;
+    int32_t timeLimit_ = PatternTimeBudget::fullLimit;
     std::vector<UChar> utf16_;
     icu::UnicodeString input_;
 };

@@ -4,8 +4,6 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <queue>
 
@@ -36,17 +34,6 @@ int compareNames(const icu::Collator* collator, std::string_view x, std::string_
         collator->compareUTF8(icu::StringPiece(x.data(), static_cast<int32_t>(x.size())),
                               icu::StringPiece(y.data(), static_cast<int32_t>(y.size())), status);
     return U_SUCCESS(status) ? static_cast<int>(result) : 0;
-}
-
-// Eight bytes of a name from `offset`, big-endian and zero-padded: comparing these words orders
-// names by those bytes (names hold no zero byte); equal words leave the rest to compare.
-uint64_t nameWord(std::string_view name, size_t offset) {
-    unsigned char bytes[8] = {};
-    if (offset < name.size())
-        std::memcpy(bytes, name.data() + offset, std::min<size_t>(8, name.size() - offset));
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, 8);
-    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
 }
 
 template <typename Before> void keepFirstBy(std::vector<RankedPosition>& items, size_t limit, Before before) {
@@ -85,7 +72,7 @@ ResultOrder::ResultOrder(const IndexSnapshot& snapshot, SortColumn column, bool 
     : snapshot_(snapshot), column_(column),
       numeric_(column == SortColumn::size || column == SortColumn::modifiedAt ||
                column == SortColumn::createdAt),
-      direction_(ascending ? 1 : -1), collator_(column == SortColumn::name ? fileNameCollator() : nullptr) {}
+      direction_(ascending ? 1 : -1), collator_(fileNameCollator()) {}
 
 int64_t ResultOrder::numericKey(const FileEntry& entry) const {
     switch (column_) {
@@ -103,19 +90,17 @@ RankedPosition ResultOrder::ranked(uint32_t position) const {
     item.position = position;
     if (numeric_) {
         const FileEntry& entry = snapshot_.entries()[position];
-        const std::string_view name = entry.nameLower();
         // Stored in result order: inverting the bits reverses it without overflow.
         item.key = direction_ > 0 ? numericKey(entry) : ~numericKey(entry);
-        item.nameHead = nameWord(name, 0);
-        item.nameNext = nameWord(name, 8);
     }
     return item;
 }
 
-// Equal keys of the numeric columns and of ext: lower-cased names ascending, then snapshot order.
+// Equal keys of the numeric columns and of ext: names ascending in the file-name order, then
+// snapshot order.
 bool ResultOrder::tieBefore(uint32_t x, uint32_t y) const {
     const auto entries = snapshot_.entries();
-    const int c = compareKeys(entries[x].nameLower(), entries[y].nameLower());
+    const int c = compareNames(collator_.get(), entries[x].nameLower(), entries[y].nameLower());
     return c != 0 ? c < 0 : x < y;
 }
 
@@ -129,7 +114,8 @@ bool ResultOrder::entryBefore(uint32_t x, uint32_t y) const {
     } else if (column_ == SortColumn::path) {
         const auto& paths = snapshot_.parentPathsLower();
         c = compareKeys(paths[static_cast<size_t>(a.parentID)], paths[static_cast<size_t>(b.parentID)]);
-        if (c == 0) c = compareKeys(a.nameLower(), b.nameLower()); // in the same direction as the path
+        if (c == 0)
+            c = compareNames(collator_.get(), a.nameLower(), b.nameLower()); // in the path's direction
         c *= direction_;
     } else {
         c = direction_ * compareKeys(a.ext(), b.ext());
@@ -140,8 +126,6 @@ bool ResultOrder::entryBefore(uint32_t x, uint32_t y) const {
 
 inline bool ResultOrder::numericBefore(const RankedPosition& x, const RankedPosition& y) const {
     if (x.key != y.key) return x.key < y.key;
-    if (x.nameHead != y.nameHead) return x.nameHead < y.nameHead;
-    if (x.nameNext != y.nameNext) return x.nameNext < y.nameNext;
     return tieBefore(x.position, y.position);
 }
 

@@ -19,18 +19,16 @@
 namespace vistrel {
 
 // A result position with copies of what most comparisons need, so that they read no entry: for the
-// numeric columns the key (in result order) and the first 16 bytes of the lower-cased name, for the name
-// column the name's collation key (in storage kept by whoever keeps the list). The path and ext columns
-// compare the entries themselves.
+// numeric columns the key (in result order), for the name column the name's collation key (in
+// storage kept by whoever keeps the list). Ties, and the path and ext columns, compare the entries
+// themselves; names compare in the file-name order everywhere.
 struct RankedPosition {
     int64_t key = 0;
-    uint64_t nameHead = 0;
-    uint64_t nameNext = 0;
     std::string_view collationKey;
     uint32_t position = 0;
 };
 
-// One instance per thread (it may hold a collator).
+// One instance per thread (it holds a collator).
 class ResultOrder {
   public:
     ResultOrder(const IndexSnapshot& snapshot, SortColumn column, bool ascending);

@@ -1,5 +1,6 @@
 #include "Search/SearchEngine.h"
 
+#include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
 #include "Search/ResultOrder.h"
@@ -55,9 +56,7 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     leaders.reserve(std::min<size_t>((end - begin) / 4, 2048));
     for (size_t i = begin; i < end; ++i) {
         const FileEntry& entry = entries[i];
-        if (entry.isHidden && !options.showHiddenFiles) continue;
-        if (options.category != FileCategory::all && entry.category != options.category) continue;
-        if (!matcher.matches(entry)) continue;
+        if (!passesListFilters(entry, options) || !matcher.matches(entry)) continue;
         // Counted before the bucket filter, so the counts show what each bucket would list.
         const int64_t time = entry.timestamp(options.dateFieldMode);
         ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];

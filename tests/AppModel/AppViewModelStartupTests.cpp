@@ -78,6 +78,13 @@ class AppViewModelStartupTests : public QObject {
             "Vistrel.hasCompletedOnboarding.v1=banana\n");
         QTest::newRow("empty root list") << QByteArray("[General]\nVistrel.indexedRoots.v1=@Invalid()\n"
                                                        "Vistrel.language.v1=EN\n");
+        // Hand-edited lists: an empty value is an empty list, and no empty or relative path becomes
+        // a root or a custom folder.
+        QTest::newRow("empty lists") << QByteArray("[General]\nVistrel.indexedRoots.v1=\n"
+                                                   "Vistrel.customFolders.v1=\nVistrel.language.v1=fr\n");
+        QTest::newRow("empty and relative paths")
+            << QByteArray("[General]\nVistrel.indexedRoots.v1=Documents, \n"
+                          "Vistrel.customFolders.v1=\"\", ~/Music\nVistrel.language.v1=fr\n");
         QTest::newRow("not an INI file") << QByteArray("\x00\xff\xfe garbage [[[ = = \n\x01", 20);
     }
     void unusableSettingsFallBack() {
@@ -89,6 +96,8 @@ class AppViewModelStartupTests : public QObject {
         QCOMPARE(model->indexedRoots(), QStringList{home.path()});
         QCOMPARE(model->customFolders(), QStringList{});
         QVERIFY(model->showOnboardingWizard());
+        QCOMPARE(home.storedValue(indexedRootsKey).toStringList(), QStringList{home.path()});
+        QVERIFY(home.storedValue(customFoldersKey).toStringList().isEmpty());
     }
 
     void bookmarksRestoreExistingFoldersOnly() {

@@ -131,6 +131,31 @@ TEST(ZipXmlReader, HostilePackagesNeverHitOrHang) {
     });
 }
 
+// Long documents are read whole up to 32 MiB of decoded text (two bytes per UTF-16 unit), whatever
+// their format; text beyond that bound is not searched.
+TEST(DocumentReaders, ReadLongDocumentsWholeUpToTheTextBound) {
+    constexpr size_t unitsInBound = 32 * 1024 * 1024 / 2;
+    const std::string line = "riga di testo qualunque, senza il termine cercato "; // 50 characters
+    auto filler = [&](size_t characters) {
+        std::string text;
+        text.reserve(characters + line.size());
+        while (text.size() < characters)
+            text += line;
+        return text;
+    };
+    auto docx = [](const std::string& text) {
+        return docxWithBody("<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>");
+    };
+    const std::string early = filler(4'800'000) + "ippopotamo ";
+    const std::string late = filler(unitsInBound + 1000) + "ippopotamo ";
+    expectFileCases({
+        {"long.docx", docx(early), {"ippopotamo"}, true},
+        {"long.rtf", "{\\rtf1\\ansi " + early + "}", {"ippopotamo"}, true},
+        {"past.docx", docx(late), {"ippopotamo"}, false},
+        {"past.rtf", "{\\rtf1\\ansi " + late + "}", {"ippopotamo"}, false},
+    });
+}
+
 // Hex escapes are split from the letters after them, which would otherwise extend them.
 const std::vector<WordPiece> wordPieces = {{u"Relazione sul \x93"
                                             u"bilancio\x94\r\x13 HYPERLINK \"x\" \x14"

@@ -70,9 +70,17 @@ TEST(PatternMatcher, PathologicalPatternsRunOutOfTimeAndThenOutOfBudget) {
 
     PatternTimeBudget budget;
     PatternMatcher matcher(*pattern, {}, &budget);
-    for (int i = 0; i < PatternTimeBudget::timeOutsAllowed; ++i)
+    for (int i = 0; i < PatternTimeBudget::fullLimitTimeOuts; ++i)
         EXPECT_FALSE(matcher.found(pathological, ""));
-    // With the search's budget spent, the pattern no longer runs at all.
-    EXPECT_TRUE(budget.exhausted());
+    // With the full-limit time-outs spent, a name that matches at once still matches; a
+    // pathological one runs out of the smaller limit.
+    EXPECT_EQ(budget.limitForNextMatch(), PatternTimeBudget::smallLimit);
+    EXPECT_TRUE(matcher.found("ok", "ok"));
+    EXPECT_TRUE(matcher.found("aaaa", "aaaa"));
+    EXPECT_FALSE(matcher.found(pathological, ""));
+    // Only a pattern slow on ten thousand names stops running.
+    for (int i = 1; i < PatternTimeBudget::smallLimitTimeOuts; ++i)
+        budget.recordTimeOut();
+    EXPECT_EQ(budget.limitForNextMatch(), 0);
     EXPECT_FALSE(matcher.found("ok", "ok"));
 }

@@ -6,6 +6,7 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameStorage.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/FileModels.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/TextFolding.cpp
+    ${PROJECT_SOURCE_DIR}/src/Platform/DebugLog.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/AsciiGlob.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/NfcText.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/ParsedKorvaneQuery.cpp
@@ -16,6 +17,7 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Search/QueryText.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/SearchPattern.cpp)
 file(GLOB FUZZ_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/Indexing/*.h ${PROJECT_SOURCE_DIR}/src/Models/*.h
+     ${PROJECT_SOURCE_DIR}/src/Platform/DebugLog.h
      ${PROJECT_SOURCE_DIR}/src/Search/*.h)
 clang_fuzzer(QUERY_FUZZER query-fuzzer
   SOURCES ${FUZZ_SOURCES}

@@ -269,14 +269,14 @@ TEST(SearchEngine, SortOrders) {
         {SortColumn::name, true, {4, 5, 7, 6, 1, 2, 0, 3}},
         {SortColumn::name, false, {3, 0, 1, 2, 6, 7, 5, 4}},
         // Path, then the name in the same direction.
-        {SortColumn::path, true, {4, 7, 1, 2, 6, 5, 0, 3}},
-        {SortColumn::path, false, {3, 0, 5, 6, 1, 2, 7, 4}},
-        // Equal keys: lower-cased names ascending in both directions.
+        {SortColumn::path, true, {4, 7, 6, 1, 2, 5, 0, 3}},
+        {SortColumn::path, false, {3, 0, 5, 1, 2, 6, 7, 4}},
+        // Equal keys: names ascending in the file-name order, in both directions.
         {SortColumn::size, false, {4, 0, 1, 2, 3, 7, 6, 5}},
         {SortColumn::size, true, {5, 7, 6, 1, 2, 3, 0, 4}},
-        {SortColumn::modifiedAt, false, {7, 6, 5, 0, 1, 3, 4, 2}},
+        {SortColumn::modifiedAt, false, {7, 6, 5, 1, 0, 3, 4, 2}},
         {SortColumn::createdAt, true, {2, 0, 1, 4, 3, 5, 7, 6}},
-        {SortColumn::ext, true, {5, 3, 7, 0, 1, 2, 6, 4}},
+        {SortColumn::ext, true, {5, 3, 7, 6, 1, 2, 0, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(rawValue(c.column)) + (c.ascending ? " ascending" : " descending"));
@@ -307,4 +307,42 @@ TEST(SearchEngine, ResultItemsCarryTheEntry) {
                                     .matchedInContent = false};
     EXPECT_EQ(result.items[0], expected);
     EXPECT_GE(result.elapsedMs, 0);
+}
+
+// Once a search has spent its time-out budget on slow names, a name that matches at once still
+// matches, also behind "!".
+TEST(SearchEngine, RegexBudgetSpentKeepsQuickAnswers) {
+    SnapshotBuilder builder;
+    for (int i = 0; i < 100; ++i)
+        builder.add("/slow", std::string(40 + i % 8, 'a') + "b" + std::to_string(i));
+    builder.add("/quick", "aaaa");
+    const IndexSnapshot snapshot = builder.build();
+
+    EXPECT_EQ(listedNames(run(snapshot, query("regex:^(a+)+$"))), std::vector<std::string>{"aaaa"});
+    const auto negated = listedNameSet(run(snapshot, query("!regex:^(a+)+$")));
+    EXPECT_EQ(negated.size(), 100u);
+    EXPECT_FALSE(negated.contains("aaaa"));
+}
+
+// Names that tie on the sort key are ordered as the name column orders them: digit runs by value,
+// letter case ignored.
+TEST(SearchEngine, TiesCompareNamesInFileNameOrder) {
+    SnapshotBuilder builder;
+    builder.add("/a", "file10.txt", false, 5, 10, 10)
+        .add("/a", "file2.txt", false, 5, 10, 10)
+        .add("/a", "File1.txt", false, 5, 10, 10);
+    const IndexSnapshot snapshot = builder.build();
+    const std::vector<std::string> ascending = {"File1.txt", "file2.txt", "file10.txt"};
+    const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+    for (SortColumn column : allSortColumns) {
+        for (bool up : {true, false}) {
+            SCOPED_TRACE(std::string(rawValue(column)) + (up ? " ascending" : " descending"));
+            SearchOptions options;
+            options.sortColumn = column;
+            options.sortAscending = up;
+            // Only the name and path columns turn the names around; the others keep ties ascending.
+            const bool namesFollow = column == SortColumn::name || column == SortColumn::path;
+            EXPECT_EQ(listedNames(run(snapshot, options)), up || !namesFollow ? ascending : descending);
+        }
+    }
 }

@@ -15,7 +15,8 @@ namespace vistrel {
 namespace {
 
 // The most bytes of a body part that are decompressed; a larger part (or a zip bomb) is not read.
-constexpr zip_uint64_t bodyPartByteLimit = 16 * 1024 * 1024;
+// Room for a whole text budget of ASCII text with its markup.
+constexpr zip_uint64_t bodyPartByteLimit = 48 * 1024 * 1024;
 // A run of spaces in OpenDocument is a count; a hostile count must not fill the budget at once.
 constexpr unsigned maxSpaceRun = 1024;
 
