@@ -26,6 +26,8 @@ class AppSettings {
     std::optional<QString> string(const char* key) const;
     // A list; INI keeps a one-element list as a plain text, so a text is a list of one.
     std::optional<QStringList> stringList(const char* key) const;
+    // Bytes stored as data; none when absent or stored as something else.
+    std::optional<QByteArray> data(const char* key) const;
     // False when absent or not a truth value.
     bool flag(const char* key) const;
     // A dictionary whose every value is data; none when any value is something else.
