@@ -73,19 +73,23 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::makeMainWindow() {
     mainWindow_ = std::make_unique<QMainWindow>();
     mainWindow_->setWindowTitle(QString::fromUtf8(mainWindowTitle));
-    mainWindow_->resize(mainWindowSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), mainWindowSize);
-        frame.moveCenter(screen->availableGeometry().center());
-        mainWindow_->move(frame.topLeft());
-    }
-    if (const auto saved = settings_.data(mainWindowFrameKey)) mainWindow_->restoreGeometry(*saved);
     mainWindow_->menuBar()->addMenu(makeFileActionsMenu(*viewModel_, weakToggleDetachedPreview(), mainWindow_.get()));
+    // The menu bar comes on top of the content's own size.
+    const QSize windowSize = mainWindowSize + QSize(0, mainWindow_->menuBar()->sizeHint().height());
+    mainWindow_->resize(windowSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred; on a smaller screen the title bar stays reachable.
+        const QRect available = screen->availableGeometry();
+        QRect frame(QPoint(), windowSize);
+        frame.moveCenter(available.center());
+        mainWindow_->move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
+    }
     // The desktop's usual quit command; the window's close button only hides it.
     auto* quit = new QAction(QStringLiteral("Quit Vistrel"), mainWindow_.get());
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
     mainWindow_->addAction(quit);
+    if (const auto saved = settings_.data(mainWindowFrameKey)) mainWindow_->restoreGeometry(*saved);
     mainWindow_->installEventFilter(this);
     updateMainWindowContent();
     mainWindow_->show();

@@ -11,7 +11,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vistrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vistrel"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(vistrel::sessionServiceName));
     // Closing the main window only hides it; the tray item and the hot key stay.
     QApplication::setQuitOnLastWindowClosed(false);
