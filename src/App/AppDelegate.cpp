@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace vistrel {
@@ -146,6 +147,11 @@ void AppDelegate::showAndFocusMainWindow() {
     if (mainWindow_) {
         bringForward(*mainWindow_);
         mainWindow_->activateWindow();
+        // A hide during the hot key's keyboard grab leaves Qt's focus window in place while the
+        // widgets lose their active window, and the activation that follows changes nothing.
+        if (QGuiApplication::focusWindow() == mainWindow_->windowHandle() &&
+            QApplication::activeWindow() != mainWindow_.get())
+            QApplication::setActiveWindow(mainWindow_.get());
     }
     FocusSearchNotification::post();
 }

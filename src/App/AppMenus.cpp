@@ -2,6 +2,8 @@
 
 #include "AppModel/AppViewModel.h"
 
+#include <QKeyEvent>
+
 namespace vistrel {
 
 namespace {
@@ -12,6 +14,23 @@ QAction* addItem(QMenu& menu, const QString& text, const QKeySequence& shortcut,
     QObject::connect(item, &QAction::triggered, &menu, [action = std::move(action)] { action(); });
     return item;
 }
+
+// Qt runs the shortcuts of a menu's items only where the menu itself is attached (a menu bar);
+// this menu hangs from the tray item, so it runs them itself while it is open.
+class StatusMenu : public QMenu {
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QKeySequence pressed(event->keyCombination());
+        for (QAction* item : actions()) {
+            if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed) {
+                close();
+                item->trigger();
+                return;
+            }
+        }
+        QMenu::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -45,7 +64,7 @@ QMenu* makeFileActionsMenu(AppViewModel& model, std::function<void()> toggleDeta
 }
 
 std::unique_ptr<QMenu> makeStatusMenu(const StatusMenuActions& actions) {
-    auto menu = std::make_unique<QMenu>();
+    std::unique_ptr<QMenu> menu = std::make_unique<StatusMenu>();
     menu->setAccessibleName(QStringLiteral("Vistrel"));
     addItem(*menu, QStringLiteral("Open Vistrel (⌥Space)"), {}, actions.showWindow);
     addItem(*menu, QStringLiteral("Toggle Detached Preview Window"), QKeySequence(Qt::CTRL | Qt::Key_P),

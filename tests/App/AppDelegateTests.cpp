@@ -146,6 +146,17 @@ class AppDelegateTests : public QObject {
             actions[i]->trigger();
             QCOMPARE(called.last(), QString::fromUtf8(item.action));
         }
+
+        // The shortcuts work while the menu is open, and close it.
+        for (const Item& item : expected) {
+            if (!item.text || item.shortcut.isEmpty()) continue;
+            called.clear();
+            menu->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+            QTest::keySequence(menu.get(), item.shortcut);
+            QCOMPARE(called, QStringList{QString::fromUtf8(item.action)});
+            QVERIFY(!menu->isVisible());
+        }
     }
 
     void savedFrameReplacesTheCentredOne() {
