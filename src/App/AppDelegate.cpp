@@ -74,7 +74,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::makeMainWindow() {
     mainWindow_ = std::make_unique<QMainWindow>();
     mainWindow_->setWindowTitle(QString::fromUtf8(mainWindowTitle));
-    mainWindow_->menuBar()->addMenu(makeFileActionsMenu(*viewModel_, weakToggleDetachedPreview(), mainWindow_.get()));
+    mainWindow_->menuBar()->addMenu(
+        makeFileActionsMenu(*viewModel_, weakToggleDetachedPreview(), mainWindow_.get()));
     // The menu bar comes on top of the content's own size.
     const QSize windowSize = mainWindowSize + QSize(0, mainWindow_->menuBar()->sizeHint().height());
     mainWindow_->resize(windowSize);
@@ -100,14 +101,18 @@ void AppDelegate::makeMainWindow() {
 void AppDelegate::updateMainWindowContent() {
     if (!mainWindow_) return;
     // The previous view is deleted later, so an action of its own may call this.
-    mainWindow_->setCentralWidget(new MainSearchView(*viewModel_, isPreviewDetached_, weakToggleDetachedPreview()));
+    mainWindow_->setCentralWidget(
+        new MainSearchView(*viewModel_, isPreviewDetached_, weakToggleDetachedPreview()));
 }
 
 void AppDelegate::setupStatusBarItem() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     QPointer<AppDelegate> guard(this);
     statusMenu_ = makeStatusMenu(StatusMenuActions{
-        .showWindow = [guard] { if (guard) guard->showAndFocusMainWindow(); },
+        .showWindow =
+            [guard] {
+                if (guard) guard->showAndFocusMainWindow();
+            },
         .toggleDetachedPreview = weakToggleDetachedPreview(),
         .openWizard =
             [guard] {
@@ -115,16 +120,20 @@ void AppDelegate::setupStatusBarItem() {
                 guard->showAndFocusMainWindow();
                 guard->viewModel_->reopenOnboardingWizard();
             },
-        .rescan = [guard] { if (guard) guard->viewModel_->rescan(); },
+        .rescan =
+            [guard] {
+                if (guard) guard->viewModel_->rescan();
+            },
         .quit = [] { QCoreApplication::quit(); },
     });
     statusItem_ = std::make_unique<QSystemTrayIcon>(appIcon());
     statusItem_->setToolTip(QStringLiteral("Vistrel (⌥ + Space)"));
     statusItem_->setContextMenu(statusMenu_.get());
     // A plain click opens the menu too, as the right button does.
-    connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) statusMenu_->popup(QCursor::pos());
-    });
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) statusMenu_->popup(QCursor::pos());
+            });
     statusItem_->show();
 }
 
@@ -157,8 +166,8 @@ void AppDelegate::showAndFocusMainWindow() {
 }
 
 void AppDelegate::toggleWindowVisibility() {
-    const bool mainWindowInFront = QGuiApplication::applicationState() == Qt::ApplicationActive && mainWindow_ &&
-                                   mainWindow_->isVisible() && mainWindow_->isActiveWindow();
+    const bool mainWindowInFront = QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                                   mainWindow_ && mainWindow_->isVisible() && mainWindow_->isActiveWindow();
     if (mainWindowInFront)
         hideApplication();
     else
@@ -168,8 +177,7 @@ void AppDelegate::toggleWindowVisibility() {
 void AppDelegate::hideApplication() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         // The tray item's own window is not one of the application's windows.
-        if (window->isVisible() && !(window->windowFlags() & Qt::BypassWindowManagerHint))
-            window->hide();
+        if (window->isVisible() && !(window->windowFlags() & Qt::BypassWindowManagerHint)) window->hide();
     }
     emit applicationDidHide();
 }

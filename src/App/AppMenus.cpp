@@ -8,7 +8,8 @@ namespace vistrel {
 
 namespace {
 
-QAction* addItem(QMenu& menu, const QString& text, const QKeySequence& shortcut, std::function<void()> action) {
+QAction* addItem(QMenu& menu, const QString& text, const QKeySequence& shortcut,
+                 std::function<void()> action) {
     QAction* item = menu.addAction(text);
     item->setShortcut(shortcut);
     QObject::connect(item, &QAction::triggered, &menu, [action = std::move(action)] { action(); });
@@ -34,7 +35,8 @@ class StatusMenu : public QMenu {
 
 } // namespace
 
-QMenu* makeFileActionsMenu(AppViewModel& model, std::function<void()> toggleDetachedPreview, QWidget* parent) {
+QMenu* makeFileActionsMenu(AppViewModel& model, std::function<void()> toggleDetachedPreview,
+                           QWidget* parent) {
     auto* menu = new QMenu(QString::fromUtf8(fileActionsMenuTitle), parent);
     menu->setAccessibleName(menu->title());
     QPointer<AppViewModel> guard(&model);

@@ -18,7 +18,7 @@ constexpr uint32_t spaceKeysym = 0x20;
 constexpr uint16_t altMask = XCB_MOD_MASK_1;
 constexpr uint16_t ignoredLocks = XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK;
 constexpr std::array<uint16_t, 4> lockCombinations{0, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK,
-                                                    XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
+                                                   XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
 constexpr uint16_t allModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_CONTROL |
                                   XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                   XCB_MOD_MASK_5;

@@ -17,9 +17,9 @@ SessionActivation::Role SessionActivation::claim() {
     if (bus.registerService(service)) return Role::firstInstance;
     bus.unregisterObject(QLatin1String(sessionObjectPath));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QLatin1String(sessionObjectPath),
-                                                       QLatin1String(sessionServiceName),
-                                                       QStringLiteral("Activate"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QLatin1String(sessionObjectPath),
+                                       QLatin1String(sessionServiceName), QStringLiteral("Activate"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     return reply.type() == QDBusMessage::ReplyMessage ? Role::handedOver : Role::withoutSession;
 }

@@ -15,9 +15,9 @@ class SessionActivation : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.vistrel.Vistrel")
   public:
     enum class Role {
-        firstInstance,   // owns the name; activated() fires for later starts
-        handedOver,      // a running instance was asked to come forward
-        withoutSession,  // no session bus, or the running instance did not answer
+        firstInstance,  // owns the name; activated() fires for later starts
+        handedOver,     // a running instance was asked to come forward
+        withoutSession, // no session bus, or the running instance did not answer
     };
 
     explicit SessionActivation(QObject* parent = nullptr);

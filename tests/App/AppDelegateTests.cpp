@@ -73,9 +73,12 @@ class AppDelegateTests : public QObject {
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::newRow("open") << "Apri File Selezionato" << QKeySequence(Qt::Key_Return);
         QTest::newRow("reveal") << "Mostra nel Finder" << QKeySequence(Qt::CTRL | Qt::Key_R);
-        QTest::newRow("copy path") << "Copia Percorso Completo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
-        QTest::newRow("detach") << "Stacca / Riaggancia Finestra Preview a Parte" << QKeySequence(Qt::CTRL | Qt::Key_P);
-        QTest::newRow("pane") << "Mostra / Nascondi Pannello Preview" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+        QTest::newRow("copy path") << "Copia Percorso Completo"
+                                   << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+        QTest::newRow("detach") << "Stacca / Riaggancia Finestra Preview a Parte"
+                                << QKeySequence(Qt::CTRL | Qt::Key_P);
+        QTest::newRow("pane") << "Mostra / Nascondi Pannello Preview"
+                              << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
         QTest::newRow("rescan") << "Riscansiona Indice Ora" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     }
     void commandMenu() {
@@ -119,8 +122,8 @@ class AppDelegateTests : public QObject {
     void statusMenu() {
         QStringList called;
         auto record = [&](const char* name) { return [&called, name] { called.append(name); }; };
-        const auto menu = makeStatusMenu({record("show"), record("toggle"), record("wizard"), record("rescan"),
-                                          record("quit")});
+        const auto menu = makeStatusMenu(
+            {record("show"), record("toggle"), record("wizard"), record("rescan"), record("quit")});
         struct Item {
             const char* text;
             QKeySequence shortcut;

@@ -17,7 +17,8 @@ class GlobalHotKeyManagerTests : public QObject {
         QTest::newRow("alt") << int(XCB_MOD_MASK_1) << true;
         QTest::newRow("alt with numlock") << int(XCB_MOD_MASK_1 | XCB_MOD_MASK_2) << true;
         QTest::newRow("alt with capslock") << int(XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK) << true;
-        QTest::newRow("alt with both locks") << int(XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK) << true;
+        QTest::newRow("alt with both locks")
+            << int(XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK) << true;
         QTest::newRow("alt while a button is held") << (int(XCB_MOD_MASK_1) | int(XCB_BUTTON_MASK_1)) << true;
         QTest::newRow("no modifier") << 0 << false;
         QTest::newRow("numlock alone") << int(XCB_MOD_MASK_2) << false;

@@ -28,14 +28,14 @@ int main(int argc, char** argv) {
     std::free(mapping);
     if (space == 0) return 2;
 
-    constexpr std::array<uint16_t, 4> combinations{
-        XCB_MOD_MASK_1, XCB_MOD_MASK_1 | XCB_MOD_MASK_2, XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK,
-        XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
+    constexpr std::array<uint16_t, 4> combinations{XCB_MOD_MASK_1, XCB_MOD_MASK_1 | XCB_MOD_MASK_2,
+                                                   XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK,
+                                                   XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
     bool allGranted = true;
     for (uint16_t modifiers : combinations) {
-        xcb_generic_error_t* error = xcb_request_check(
-            connection, xcb_grab_key_checked(connection, 0, root, modifiers, space, XCB_GRAB_MODE_ASYNC,
-                                             XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t* error =
+            xcb_request_check(connection, xcb_grab_key_checked(connection, 0, root, modifiers, space,
+                                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::printf("0x%x %s\n", modifiers, error ? "refused" : "granted");
         allGranted = allGranted && !error;
         std::free(error);
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     if (hold && allGranted) {
         std::printf("holding\n");
         std::fflush(stdout);
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     xcb_disconnect(connection);
     return 0;
