@@ -10,11 +10,11 @@ import subprocess
 import sys
 import time
 
-from session import (App, Failure, accessible_app, check, click, dump, find, find_all, find_window, focus,
-                     focused_window, geometry, key, log, press, run, screenshot, tray_icons, visible_windows, wait_for, ARTEFACTS)
+from session import (ARTEFACTS, App, Failure, accessible_app, check, click, dump, find, find_all, find_window,
+                     focus, focused_window, geometry, key, log, popup_windows, run, screenshot, tray_icons,
+                     visible_windows, wait_for)
 
 MAIN_TITLE = "Vistrel — Instant File Search & Live Preview"
-PREVIEW_TITLE = "Vistrel — Live File Preview"
 MAIN_PATTERN = "Instant File Search"
 PREVIEW_PATTERN = "Live File Preview"
 SCREEN = (1280, 800)
@@ -117,34 +117,12 @@ def quit_through_tray(first):
     icons = wait_for("the tray icon", lambda: tray_icons("vistrel"))
     x, y, width, height = geometry(icons[0])
     click(x + width // 2, y + height // 2)
-    wait_for("the tray menu", lambda: visible_windows("^$") and focused_window() not in (None, icons[0]), 5)
-    time.sleep(0.5)
+    wait_for("the tray menu", popup_windows)
     screenshot(f"{SESSION}-tray-menu")
     key("ctrl+q")
     code = first.wait_exit(15)
     check(code == 0, f"quitting from the tray menu ended with {code}")
     log("the tray menu quits")
-
-
-def record_failure():
-    screenshot(f"{SESSION}-failure")
-    if HAS_BUS:
-        try:
-            with open(os.path.join(ARTEFACTS, f"{SESSION}-tree.txt"), "w") as tree:
-                tree.write("\n".join(dump(accessible_app(timeout=2))) + "\n")
-        except Failure:
-            pass
-
-
-def session():
-    first = App().start()
-    try:
-        steps(first)
-    except Exception:
-        record_failure()
-        raise
-    finally:
-        first.stop()
 
 
 def steps(first):
@@ -174,6 +152,27 @@ def steps(first):
         code = first.wait_exit(15)
         check(code == 0, f"Ctrl+Q ended the application with {code}")
         log("Ctrl+Q quits")
+
+
+def record_failure():
+    screenshot(f"{SESSION}-failure")
+    if HAS_BUS:
+        try:
+            with open(os.path.join(ARTEFACTS, f"{SESSION}-tree.txt"), "w") as tree:
+                tree.write("\n".join(dump(accessible_app(timeout=2))) + "\n")
+        except Failure:
+            pass
+
+
+def session():
+    first = App().start()
+    try:
+        steps(first)
+    except Exception:
+        record_failure()
+        raise
+    finally:
+        first.stop()
 
 
 if __name__ == "__main__":

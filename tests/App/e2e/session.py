@@ -1,8 +1,15 @@
 """Small helpers for driving the application in an end-to-end session (see run-session.sh).
 
-Waiting: wait_for(what, predicate). Processes: App. The X server: visible_windows, geometry,
-tray_icons, key, click, screenshot. The accessibility tree (only with a session bus):
-accessible_app, find_all, find, find_window, press.
+Waiting: wait_for(what, predicate), check(condition, message). Processes: App.
+The X server: visible_windows, popup_windows, geometry, tray_icons, focus, focused_window, key,
+type_text, click, screenshot. The accessibility tree (only with a session bus): accessible_app,
+find_all, find, find_window, press, text_of, dump.
+
+A new check reads like the ones in driver.py: act with key/type_text/press, then wait_for what
+the window should show, e.g.
+    field = find(frame, "text", None)
+    type_text("report")
+    wait_for("a result row", lambda: find_all(frame, "table cell", "report.txt"))
 """
 import os
 import re
@@ -104,8 +111,32 @@ def tray_icons(window_class):
     return icons
 
 
+def popup_windows(window_class="vistrel"):
+    """Ids of the mapped menus and tooltips (override-redirect windows) of that class."""
+    result = run("xdotool", "search", "--onlyvisible", "--class", window_class)
+    ids = [int(line) for line in result.stdout.split()] if result.returncode == 0 else []
+    return [i for i in ids if "Override Redirect State: yes" in run("xwininfo", "-id", str(i)).stdout]
+
+
+def focus(window_id):
+    """Gives the window the keyboard focus (there is no window manager to ask)."""
+    run("xdotool", "windowfocus", "--sync", str(window_id))
+
+
+def focused_window():
+    """The window that holds the keyboard focus (the top-level window that the id names)."""
+    result = run("xdotool", "getwindowfocus", "-f")
+    return int(result.stdout.strip()) if result.returncode == 0 and result.stdout.strip() else None
+
+
 def key(combo):
+    """One key combination in xdotool's names, e.g. "alt+space", "ctrl+p", "Return"."""
     run("xdotool", "key", combo)
+
+
+def type_text(text):
+    """Types the text into the window with the keyboard focus."""
+    run("xdotool", "type", "--delay", "20", text, timeout=60)
 
 
 def click(x, y):
@@ -153,7 +184,14 @@ def find_window(app, title, timeout=15.0):
 
 
 def press(node):
+    """Runs the node's first action: a button's click, a menu item's activation."""
     node.queryAction().doAction(0)
+
+
+def text_of(node):
+    """The whole text of a text node (a field or a label)."""
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
 
 
 def dump(node, depth=0, out=None):
@@ -166,13 +204,3 @@ def dump(node, depth=0, out=None):
         dump(node.getChildAtIndex(i), depth + 1, lines)
     return lines
 
-
-def focus(window_id):
-    """Gives the window the keyboard focus (there is no window manager to ask)."""
-    run("xdotool", "windowfocus", "--sync", str(window_id))
-
-
-def focused_window():
-    """The window that holds the keyboard focus (the top-level window that the id names)."""
-    result = run("xdotool", "getwindowfocus", "-f")
-    return int(result.stdout.strip()) if result.returncode == 0 and result.stdout.strip() else None
