@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <utility>
+
 namespace vistrel {
 
 namespace {
@@ -152,6 +154,7 @@ void AppDelegate::setupMemorySavingNotifications() {
 
 void AppDelegate::showAndFocusMainWindow() {
     viewModel_->restoreFromBackgroundIfNeeded();
+    unhideApplication();
     if (previewWindow_) bringForward(*previewWindow_);
     if (mainWindow_) {
         bringForward(*mainWindow_);
@@ -177,9 +180,18 @@ void AppDelegate::toggleWindowVisibility() {
 void AppDelegate::hideApplication() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         // The tray item's own window is not one of the application's windows.
-        if (window->isVisible() && !(window->windowFlags() & Qt::BypassWindowManagerHint)) window->hide();
+        if (!window->isVisible() || (window->windowFlags() & Qt::BypassWindowManagerHint)) continue;
+        // Menus and tooltips close for good; windows and dialogs come back with the application.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Window || type == Qt::Dialog) hiddenWindows_.emplace_back(window);
+        window->hide();
     }
     emit applicationDidHide();
+}
+
+void AppDelegate::unhideApplication() {
+    for (const QPointer<QWidget>& window : std::exchange(hiddenWindows_, {}))
+        if (window) window->show();
 }
 
 void AppDelegate::toggleDetachedPreviewWindow() {

@@ -9,9 +9,11 @@
 
 #include <QMainWindow>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -45,6 +47,8 @@ class AppDelegate : public QObject {
     void openDetachedPreviewWindow();
     // Hides every window of the process; then the model releases its transient memory.
     void hideApplication();
+    // Shows again the windows that hideApplication() hid.
+    void unhideApplication();
 
     AppViewModel& viewModel() const { return *viewModel_; }
     QMainWindow* mainWindow() const { return mainWindow_.get(); }
@@ -76,6 +80,7 @@ class AppDelegate : public QObject {
     std::unique_ptr<QMenu> statusMenu_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     bool isPreviewDetached_ = false;
+    std::vector<QPointer<QWidget>> hiddenWindows_;
     // Moves and resizes come in bursts while dragging; the frame is written once the burst ends.
     QTimer frameSaveTimer_;
 };

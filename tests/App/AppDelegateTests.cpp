@@ -8,6 +8,7 @@
 #include "UI/Search/FocusSearchNotification.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -255,6 +256,31 @@ class AppDelegateTests : public QObject {
         QVERIFY(shell->previewWindow()->isVisible());
         QCOMPARE(focusRequests.size(), 1);
         QTRY_VERIFY(!shell.model().results().empty());
+    }
+
+    // Hiding takes every window of the process away; bringing the main window forward brings
+    // back the windows and dialogs, not the menus.
+    void unhidingBringsBackEveryWindow() {
+        TemporaryHome home;
+        ShellUnderTest shell;
+        QMainWindow& window = shell.window();
+        shell->toggleDetachedPreviewWindow();
+        QDialog sheet(&window);
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.open();
+        QMenu menu;
+        menu.addAction(QStringLiteral("item"));
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        shell->hideApplication();
+        for (QWidget* each : std::initializer_list<QWidget*>{&window, shell->previewWindow(), &sheet, &menu})
+            QVERIFY(!each->isVisible());
+
+        shell->showAndFocusMainWindow();
+        for (QWidget* each : std::initializer_list<QWidget*>{&window, shell->previewWindow(), &sheet})
+            QVERIFY(each->isVisible());
+        QVERIFY(!menu.isVisible());
     }
 
     // The hot key hides the application when its main window is in front, else brings it forward.
