@@ -8,12 +8,10 @@ namespace vistrel {
 
 namespace {
 
-QAction* addItem(QMenu& menu, const QString& text, const QKeySequence& shortcut,
-                 std::function<void()> action) {
+void addItem(QMenu& menu, const QString& text, const QKeySequence& shortcut, std::function<void()> action) {
     QAction* item = menu.addAction(text);
     item->setShortcut(shortcut);
     QObject::connect(item, &QAction::triggered, &menu, [action = std::move(action)] { action(); });
-    return item;
 }
 
 // Qt runs the shortcuts of a menu's items only where the menu itself is attached (a menu bar);

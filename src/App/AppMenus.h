@@ -1,6 +1,5 @@
 // The shell's two menus. Their texts are fixed whatever the interface language: the window's
-// command menu in Italian, the tray item's menu in English. Ctrl stands where the desktop
-// convention of other systems has Command.
+// command menu in Italian, the tray item's menu in English. Their shortcuts use Ctrl.
 #pragma once
 
 #include <QMenu>
