@@ -1,38 +1,35 @@
-// Until the window exists: index the given folders (else the configured roots, else the home
-// folder) and print the index figures as they arrive. Ctrl-C ends it.
-#include "AppModel/AppSettings.h"
-#include "Indexing/FileIndexer.h"
-#include "Platform/UserDirectories.h"
+// The process: one application object, one delegate that owns the model and the windows. A second
+// start in the same session brings the running window forward and ends.
+#include "App/AppDelegate.h"
+#include "App/SessionActivation.h"
+#include "AppModel/DebugLog.h"
+#include "Platform/TrackerTextIndex.h"
+#include "UI/Desktop/LinuxDesktopServices.h"
+#include "UI/Theme/SymbolIcons.h"
 
-#include <csignal>
-#include <cstdio>
+#include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
-    // Blocked before any thread starts, so that only sigwait below receives them.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vistrel"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(vistrel::sessionServiceName));
+    // Closing the main window only hides it; the tray item and the hot key stay.
+    QApplication::setQuitOnLastWindowClosed(false);
+    vistrel::installDebugLog();
+    vistrel::installIconThemeFallback();
 
-    std::vector<std::string> roots(argv + 1, argv + argc);
-    if (roots.empty()) {
-        if (auto stored = vistrel::AppSettings().pathList(vistrel::indexedRootsKey))
-            for (const QString& root : *stored) roots.push_back(root.toStdString());
-    }
-    if (roots.empty()) roots.push_back(vistrel::platform::homeDirectory());
+    vistrel::SessionActivation activation;
+    if (activation.claim() == vistrel::SessionActivation::Role::handedOver) return 0;
 
-    vistrel::FileIndexer indexer(vistrel::platform::indexCacheFile());
-    indexer.setOnSnapshotUpdated([](const vistrel::IndexSnapshot& snapshot, bool isIndexing, double seconds) {
-        std::printf("entries %zu  files %lld  folders %lld  bytes %lld  seconds %.3f  indexing %s\n",
-                    snapshot.entries().size(), static_cast<long long>(snapshot.totalFilesCount()),
-                    static_cast<long long>(snapshot.totalFoldersCount()),
-                    static_cast<long long>(snapshot.totalBytes()), seconds, isIndexing ? "yes" : "no");
-        std::fflush(stdout);
+    vistrel::AppDelegate delegate(vistrel::AppViewModel::Services{
+        std::make_unique<vistrel::LinuxDesktopServices>(),
+        std::make_unique<vistrel::MountInfoWatcher>(),
+        vistrel::platform::queryTrackerTextContent,
+        QLocale::system().uiLanguages(),
     });
-    indexer.start(roots, false);
-
-    int received = 0;
-    sigwait(&endSignals, &received);
-    return 0;
+    QObject::connect(&activation, &vistrel::SessionActivation::activated, &delegate,
+                     &vistrel::AppDelegate::showAndFocusMainWindow);
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
 }

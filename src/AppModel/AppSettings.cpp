@@ -35,6 +35,12 @@ std::optional<QStringList> AppSettings::pathList(const char* key) const {
     return items;
 }
 
+std::optional<QByteArray> AppSettings::data(const char* key) const {
+    const QVariant value = settings_.value(QLatin1String(key));
+    if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return value.toByteArray();
+}
+
 bool AppSettings::flag(const char* key) const {
     const QVariant value = settings_.value(QLatin1String(key));
     if (value.typeId() == QMetaType::Bool) return value.toBool();

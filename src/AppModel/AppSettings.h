@@ -28,6 +28,8 @@ class AppSettings {
     // list of one, and an empty text (a hand-edited "key=") an empty list. Empty and relative items
     // name no folder and are left out.
     std::optional<QStringList> pathList(const char* key) const;
+    // Bytes stored as data; none when absent or stored as something else.
+    std::optional<QByteArray> data(const char* key) const;
     // False when absent or not a truth value.
     bool flag(const char* key) const;
     // A dictionary whose every value is data; none when any value is something else.

@@ -1,7 +1,6 @@
 #include "UI/Idle/ApplicationIcon.h"
 
-#include "UI/Filters/ViewStyle.h"
-#include "UI/Theme/VistrelTheme.h"
+#include "UI/Theme/AppIcon.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -9,15 +8,10 @@
 
 namespace vistrel {
 
-// Drawn from the search symbol until the application has an icon image of its own.
-QIcon applicationIcon() {
-    return QIcon(ViewStyle::symbolPixmap("sparkle.magnifyingglass", 64, VistrelTheme::accent()));
-}
-
 QLabel* makeApplicationIconLabel(int side, const IconShadow& shadow, QWidget* parent) {
     auto* icon = new QLabel(parent);
     const qreal ratio = qGuiApp->devicePixelRatio();
-    QPixmap pixmap = applicationIcon().pixmap(QSize(side, side) * ratio);
+    QPixmap pixmap = appIcon().pixmap(QSize(side, side) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     icon->setPixmap(pixmap);
     icon->setFixedSize(side, side);

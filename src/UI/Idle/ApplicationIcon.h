@@ -2,15 +2,12 @@
 // with a soft drop shadow below it.
 #pragma once
 
-#include <QIcon>
+#include <QtGlobal>
 
 class QLabel;
 class QWidget;
 
 namespace vistrel {
-
-// The one place that decides which image is the application's icon.
-QIcon applicationIcon();
 
 struct IconShadow {
     qreal opacity;

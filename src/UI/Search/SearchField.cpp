@@ -122,7 +122,7 @@ bool SearchField::handleKey(const QKeyEvent& event) {
         if (!model_.searchText().isEmpty())
             model_.setSearchText(QString());
         else
-            hideApplication(model_);
+            ApplicationHiding::shared().hide();
         return true;
     }
     return false;

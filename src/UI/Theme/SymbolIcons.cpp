@@ -104,6 +104,11 @@ class GlyphIconEngine : public PaintedIconEngine {
 
 } // namespace
 
+void installIconThemeFallback() {
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
 const char* freedesktopIconName(std::string_view symbolName) {
     const Symbol* symbol = findSymbol(symbolName);
     return symbol ? symbol->themeName : "";

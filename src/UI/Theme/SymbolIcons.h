@@ -12,6 +12,10 @@ namespace vistrel {
 // The symbol's icon; an unknown name gives a drawn question mark, never a null icon.
 QIcon symbolIcon(std::string_view symbolName);
 
+// Outside a desktop session Qt knows no icon theme: then the freedesktop names are looked up in
+// Adwaita, when it is installed, before the drawn glyphs stand in.
+void installIconThemeFallback();
+
 // The freedesktop icon name that stands for a symbol; empty for an unknown one.
 const char* freedesktopIconName(std::string_view symbolName);
 

@@ -197,7 +197,7 @@ class MainSearchViewTests : public QObject {
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QVERIFY(sheet->isWindow());
 
-        hideApplication(model()); // the sheet goes with its window and comes back with it
+        ApplicationHiding::shared().hide(); // the sheet goes with its window and comes back with it
         QVERIFY(openSheets(*shown.view).isEmpty());
         shown.window.show();
         QCOMPARE(openSheets(*shown.view), QList<OnboardingWizardView*>{sheet});

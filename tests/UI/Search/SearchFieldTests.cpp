@@ -1,6 +1,7 @@
 // The query field: every edit goes into the model and searches, model changes show without being
 // written back, and the field's keys steer the selection, open, reveal, clear and hide.
 #include "AppModel/ModelTestSupport.h"
+#include "UI/MainWindow/ApplicationHiding.h"
 #include "UI/Search/FocusSearchNotification.h"
 #include "UI/Search/SearchField.h"
 
@@ -181,6 +182,10 @@ class SearchFieldTests : public QObject {
     }
 
     void escapeClearsThenHidesEveryWindow() {
+        // What the shell does when the application hides.
+        QObject observer;
+        connect(&ApplicationHiding::shared(), &ApplicationHiding::didHide, &observer,
+                [this] { model().releaseTransientMemoryForBackground(); });
         FieldWindow shown(model());
         QWidget otherWindow;
         otherWindow.show();
