@@ -1,0 +1,119 @@
+#include "UI/Preview/PreviewStyle.h"
+
+#include "UI/Theme/SymbolIcons.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vistrel::PreviewStyle {
+
+QColor withAlpha(QColor colour, qreal alpha) {
+    colour.setAlphaF(float(colour.alphaF() * alpha));
+    return colour;
+}
+
+QColor secondary(const QPalette& palette) {
+    return withAlpha(palette.color(QPalette::WindowText), 0.6);
+}
+
+QColor orange() {
+    return QColor(255, 149, 0);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* makeSymbolLabel(std::string_view symbolName, qreal points, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    const int side = qRound(points * 1.2);
+    label->setPixmap(symbolIcon(symbolName).pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QFrame* makeDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+} // namespace vistrel::PreviewStyle
+
+namespace vistrel {
+
+FilledSection::FilledSection(QPalette::ColorRole role, qreal alpha, QWidget* parent)
+    : QWidget(parent), role_(role), alpha_(alpha) {}
+
+FilledSection::FilledSection(QColor fixed, QWidget* parent) : QWidget(parent), fixed_(fixed) {}
+
+void FilledSection::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(),
+                     fixed_.isValid() ? fixed_ : PreviewStyle::withAlpha(palette().color(role_), alpha_));
+}
+
+CapsuleLabel::CapsuleLabel(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CapsuleLabel::setColours(const QColor& fill, const QColor& text) {
+    fill_ = fill;
+    PreviewStyle::setTextColour(this, text);
+    update();
+}
+
+void CapsuleLabel::paintEvent(QPaintEvent* event) {
+    if (!text().isEmpty()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.fillPath(capsule, fill_);
+    }
+    QLabel::paintEvent(event);
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    fullText_ = text;
+    setToolTip(text);
+    elide();
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::elide() {
+    const QString shown =
+        fontMetrics().elidedText(fullText_, Qt::ElideMiddle, qMax(0, contentsRect().width()));
+    if (shown != text()) setText(shown);
+}
+
+} // namespace vistrel
