@@ -63,9 +63,11 @@ FilePreviewPane::FilePreviewPane(AppViewModel& model, bool isDetachedWindow,
     fileColumn->setContentsMargins(0, 0, 0, 0);
     fileColumn->setSpacing(0);
     picker_ = new PreviewModePicker([this](PreviewDisplayMode mode) { setDisplayMode(mode); }, fileContent_);
+    picker_->setObjectName(QStringLiteral("modePicker"));
     pickerDivider_ = PreviewStyle::makeDivider(fileContent_);
     fileBody_ = new QStackedWidget(fileContent_);
     textView_ = new CodeTextView(fileBody_);
+    textView_->setObjectName(QStringLiteral("textView"));
     systemPreview_ = new SystemFilePreview(fileBody_);
     fileBody_->addWidget(textView_);
     fileBody_->addWidget(systemPreview_);
