@@ -18,7 +18,6 @@ CodeTextView::CodeTextView(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void CodeTextView::setText(const QString& text) {
-    if (text == toPlainText()) return;
     setPlainText(text);
 }
 

@@ -58,7 +58,7 @@ void DateBox::setContent(const QString& title, int64_t timestamp, const DateThre
 void DateBox::applyColours() {
     const QColor secondary = PreviewStyle::secondary(palette());
     const QColor tint = isHighlighted_ ? VistrelTheme::accentLight() : secondary;
-    symbol_->setPixmap(symbolIcon(symbolName_).pixmap(12, 12));
+    symbol_->setPixmap(PreviewStyle::iconPixmap(symbolIcon(symbolName_), 12, this));
     PreviewStyle::setTextColour(title_, tint);
     age_->setColours(isHighlighted_ ? PreviewStyle::withAlpha(VistrelTheme::accent(), 0.16)
                                     : PreviewStyle::withAlpha(secondary, 0.12),

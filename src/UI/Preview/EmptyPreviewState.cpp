@@ -17,7 +17,7 @@ EmptyPreviewState::EmptyPreviewState(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(24, 0, 24, 0);
     layout->addStretch();
     symbol_ = new QLabel(this);
-    symbol_->setPixmap(symbolIcon("eye.square").pixmap(48, 48));
+    symbol_->setPixmap(PreviewStyle::iconPixmap(symbolIcon("eye.square"), 48, this));
     auto* dimmed = new QGraphicsOpacityEffect(symbol_);
     dimmed->setOpacity(0.5);
     symbol_->setGraphicsEffect(dimmed);

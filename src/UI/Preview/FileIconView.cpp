@@ -31,7 +31,7 @@ FileIconView::FileIconView(QWidget* parent) : QWidget(parent) {
 }
 
 void FileIconView::setFile(const QIcon& icon, const QString& name, const QString& kind, int64_t size) {
-    icon_->setPixmap(icon.pixmap(128, 128));
+    icon_->setPixmap(PreviewStyle::iconPixmap(icon, 128, this));
     name_->setText(name);
     const QString sizeText = QString::fromStdString(Formatters::formatBytes(size, false));
     facts_->setText(kind.isEmpty() ? sizeText : kind + QStringLiteral(" — ") + sizeText);

@@ -69,8 +69,10 @@ FilePreviewPane::FilePreviewPane(AppViewModel& model, bool isDetachedWindow,
     textView_ = new CodeTextView(fileBody_);
     textView_->setObjectName(QStringLiteral("textView"));
     systemPreview_ = new SystemFilePreview(fileBody_);
+    waitingBody_ = new QWidget(fileBody_);
     fileBody_->addWidget(textView_);
     fileBody_->addWidget(systemPreview_);
+    fileBody_->addWidget(waitingBody_);
     fileColumn->addWidget(picker_);
     fileColumn->addWidget(pickerDivider_);
     fileColumn->addWidget(fileBody_, 1);
@@ -131,6 +133,7 @@ void FilePreviewPane::loadAuxiliaryPreviewData(const std::optional<SearchResultI
     folderChildren_.clear();
     imageDimensions_.reset();
     matchedSnippet_.reset();
+    textPending_ = false;
     textView_->setText({});
     if (!item) return;
 
@@ -162,14 +165,18 @@ void FilePreviewPane::loadAuxiliaryPreviewData(const std::optional<SearchResultI
     }
     if (item->category == FileCategory::images) imageDimensions_ = imagePixelSizeText(path);
     if (qualifiesForTextPreview(*item)) {
+        textPending_ = true;
         runPreviewJob(
             this, [path] { return readTextExcerpt(path); },
             [id](FilePreviewPane& pane, std::optional<QString> text) {
-                if (!text || !pane.isStillSelected(id)) return;
-                pane.textPreviewContent_ = std::move(text);
-                pane.textView_->setText(*pane.textPreviewContent_);
+                if (!pane.isStillSelected(id)) return;
+                pane.textPending_ = false;
+                if (text) {
+                    pane.textPreviewContent_ = std::move(text);
+                    pane.textView_->setText(*pane.textPreviewContent_);
+                }
                 pane.refreshContent();
-                emit pane.previewUpdated();
+                if (text) emit pane.previewUpdated();
             });
     }
 }
@@ -232,6 +239,9 @@ void FilePreviewPane::refreshContent() {
     pickerDivider_->setVisible(hasText);
     if (isShowingTextView()) {
         fileBody_->setCurrentWidget(textView_);
+    } else if (textPending_ && shouldShowTextPreview(displayMode_, true, item_->ext)) {
+        // Reading the file twice, once for each view, would only delay the text.
+        fileBody_->setCurrentWidget(waitingBody_);
     } else {
         systemPreview_->setFile(item_->fullPath());
         fileBody_->setCurrentWidget(systemPreview_);

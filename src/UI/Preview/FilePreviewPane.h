@@ -80,6 +80,8 @@ class FilePreviewPane : public QWidget {
     std::vector<FolderChildItem> folderChildren_;
     std::optional<QString> imageDimensions_;
     std::optional<QString> matchedSnippet_;
+    // The text job of a file that will show as text is still running: the system preview waits.
+    bool textPending_ = false;
 
     QStackedLayout* pages_;
     EmptyPreviewState* emptyState_;
@@ -96,6 +98,7 @@ class FilePreviewPane : public QWidget {
     PreviewModePicker* picker_;
     QFrame* pickerDivider_;
     QStackedWidget* fileBody_;
+    QWidget* waitingBody_;
     CodeTextView* textView_;
     SystemFilePreview* systemPreview_;
     PreviewFooterView* footer_;

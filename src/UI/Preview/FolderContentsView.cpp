@@ -121,7 +121,7 @@ FolderContentsView::FolderContentsView(std::function<void()> onSearchInside, Ope
     emptyLayout->setSpacing(8);
     emptyLayout->addStretch();
     emptySymbol_ = new QLabel(emptyState_);
-    emptySymbol_->setPixmap(symbolIcon("folder").pixmap(38, 38));
+    emptySymbol_->setPixmap(PreviewStyle::iconPixmap(symbolIcon("folder"), 38, this));
     auto* dimmed = new QGraphicsOpacityEffect(emptySymbol_);
     dimmed->setOpacity(0.5);
     emptySymbol_->setGraphicsEffect(dimmed);

@@ -8,7 +8,8 @@
 
 namespace vistrel {
 
-// Nothing when the file is no image the reader knows or its header gives no size.
+// Nothing when the file is no image the reader knows, is a vector drawing, or its header gives no
+// size.
 std::optional<QString> imagePixelSizeText(const std::string& path);
 
 } // namespace vistrel

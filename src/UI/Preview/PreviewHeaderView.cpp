@@ -104,7 +104,7 @@ PreviewHeaderView::PreviewHeaderView(bool isDetachedWindow, std::function<void()
 
 void PreviewHeaderView::showItem(const SearchResultItem& item, const QIcon& icon, size_t folderEntryCount,
                                  const std::optional<QString>& imageDimensions, const L10n& texts) {
-    icon_->setPixmap(icon.pixmap(38, 38));
+    icon_->setPixmap(PreviewStyle::iconPixmap(icon, 38, this));
     name_->setText(QString::fromStdString(item.name));
     chip_->setText(kindChipText(item));
     if (item.isDirectory) {

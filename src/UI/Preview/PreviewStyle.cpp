@@ -38,9 +38,19 @@ QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent) {
 QLabel* makeSymbolLabel(std::string_view symbolName, qreal points, QWidget* parent) {
     auto* label = new QLabel(parent);
     const int side = qRound(points * 1.2);
-    label->setPixmap(symbolIcon(symbolName).pixmap(side, side));
+    label->setPixmap(iconPixmap(symbolIcon(symbolName), side, parent));
     label->setFixedSize(side, side);
     return label;
+}
+
+QPixmap iconPixmap(const QIcon& icon, int side, const QWidget* shownOn) {
+    const qreal ratio = shownOn ? shownOn->devicePixelRatioF() : 1.0;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    icon.paint(&painter, QRect(0, 0, side, side));
+    return pixmap;
 }
 
 QFrame* makeDivider(QWidget* parent) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -24,6 +25,9 @@ void setTextColour(QWidget* widget, const QColor& colour);
 QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent);
 // A label showing a symbol at `points` design points.
 QLabel* makeSymbolLabel(std::string_view symbolName, qreal points, QWidget* parent);
+// The icon drawn at `side` design pixels on a transparent pixmap (some icon engines leave the
+// pixmap they are asked for unfilled).
+QPixmap iconPixmap(const QIcon& icon, int side, const QWidget* shownOn);
 // A one-pixel horizontal line between sections.
 QFrame* makeDivider(QWidget* parent);
 
