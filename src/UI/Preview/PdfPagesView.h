@@ -12,6 +12,7 @@
 namespace vistrel {
 
 class PdfPagesView : public QAbstractScrollArea {
+    Q_OBJECT
   public:
     explicit PdfPagesView(QWidget* parent = nullptr);
     void setDocument(PdfPages pages, QImage firstPage);

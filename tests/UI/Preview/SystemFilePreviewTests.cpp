@@ -1,8 +1,10 @@
 #include "UI/Preview/SystemFilePreview.h"
 
+#include "UI/Preview/PdfPagesView.h"
 #include "UI/Preview/PreviewFixtures.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -142,6 +144,24 @@ class SystemFilePreviewTests : public QObject {
         QTest::qWait(100);
         QCOMPARE(shown.size(), 1);
         QVERIFY(preview.isLoaded());
+    }
+
+    // Pages below the view are rendered only when they scroll into it.
+    void pdfPagesAreRenderedAsTheyComeIntoView() {
+        QTemporaryDir dir;
+        const QString path = writePdf(dir.path() + "/long.pdf", 8);
+        SystemFilePreview preview;
+        preview.resize(400, 500);
+        preview.show();
+        QVERIFY(showAndWait(preview, path).loaded);
+        QCOMPARE(preview.shownKind(), Kind::pdf);
+        auto* pages = preview.findChild<PdfPagesView*>();
+        QTest::qWait(300);
+        const int renderedAtTop = pages->renderedPageCount();
+        QVERIFY(renderedAtTop >= 1 && renderedAtTop <= 2);
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+        QVERIFY(QTest::qWaitFor([&] { return pages->renderedPageCount() > renderedAtTop; }));
+        QVERIFY(pages->renderedPageCount() < 8);
     }
 
     // Damaged and hostile files: the window keeps turning, memory stays bounded, and what cannot
