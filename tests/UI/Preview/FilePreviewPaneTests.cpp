@@ -111,6 +111,7 @@ class FilePreviewPaneTests : public QObject {
         auto item = resultFor(writeFile(test.file("notes.txt"), "short"), 1);
         item.size = recordedSize;
         test.select(item);
+        if (read) QVERIFY(QTest::qWaitFor([&] { return test.pane->textPreviewContent().has_value(); }));
         QTest::qWait(150);
         QCOMPARE(test.pane->textPreviewContent().has_value(), read);
     }
@@ -140,8 +141,11 @@ class FilePreviewPaneTests : public QObject {
         const QString path = name.endsWith(".pdf") ? writePdf(test.file(name), 1)
                                                    : writeFile(test.file(name), "a,b\n1,2\n<p>x</p>\n");
         test.select(resultFor(path, 7));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return test.pane->systemPreview().isLoaded() || test.pane->textPreviewContent(); }));
+        // Text is read for exactly the rows with a picker; the others wait for the system preview.
+        QVERIFY(QTest::qWaitFor([&] {
+            return picker ? test.pane->textPreviewContent().has_value()
+                          : test.pane->systemPreview().isLoaded();
+        }));
         QTest::qWait(100);
         QCOMPARE(test.pane->isShowingTextView(), textView);
         QCOMPARE(test.textView()->isVisibleTo(test.pane.get()), textView);
