@@ -82,7 +82,9 @@ std::optional<SearchResultItem> itemFor(const std::string& path, int32_t id) {
 // The pane shows the item's own content, not an empty placeholder.
 bool previewIsReady(const FilePreviewPane& pane, const SearchResultItem& item) {
     if (item.isDirectory) return !pane.folderChildren().empty();
-    return pane.isShowingTextView() || pane.systemPreview().isLoaded();
+    if (pane.isShowingTextView()) return true;
+    const vistrel::SystemFilePreview& preview = pane.systemPreview();
+    return preview.isVisibleTo(&pane) && preview.file() == item.fullPath() && preview.isLoaded();
 }
 
 const char* kindName(const FilePreviewPane& pane, const SearchResultItem& item) {

@@ -18,7 +18,7 @@
 namespace vistrel {
 
 DateBox::DateBox(std::string_view symbolName, std::function<void()> onClick, QWidget* parent)
-    : QFrame(parent), onClick_(std::move(onClick)), symbolName_(symbolName) {
+    : QFrame(parent), onClick_(std::move(onClick)) {
     setToolTip(QStringLiteral("Clicca per usare questa data come filtro temporale attivo"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -29,6 +29,7 @@ DateBox::DateBox(std::string_view symbolName, std::function<void()> onClick, QWi
     titleRow->setSpacing(4);
     symbol_ = new QLabel(this);
     symbol_->setFixedSize(12, 12);
+    symbol_->setPixmap(PreviewStyle::iconPixmap(symbolIcon(symbolName), 12, this));
     titleRow->addWidget(symbol_);
     title_ = PreviewStyle::makeLabel({}, ThemeFonts::system(9.5, QFont::Bold), this);
     title_->setObjectName(QStringLiteral("dateTitle"));
@@ -43,14 +44,16 @@ DateBox::DateBox(std::string_view symbolName, std::function<void()> onClick, QWi
     date_ = PreviewStyle::makeLabel({}, ThemeFonts::monospaced(11.5, QFont::Medium), this);
     date_->setObjectName(QStringLiteral("fullDate"));
     layout->addWidget(date_);
+    applyColours();
 }
 
 void DateBox::setContent(const QString& title, int64_t timestamp, const DateThresholds& thresholds,
                          bool isHighlighted) {
-    isHighlighted_ = isHighlighted;
     title_->setText(title);
     age_->setText(QString::fromStdString(Formatters::formatRelativeTimestamp(timestamp, thresholds)));
     date_->setText(QString::fromStdString(Formatters::formatTimestamp(timestamp)));
+    if (isHighlighted == isHighlighted_) return;
+    isHighlighted_ = isHighlighted;
     applyColours();
     update();
 }
@@ -58,7 +61,6 @@ void DateBox::setContent(const QString& title, int64_t timestamp, const DateThre
 void DateBox::applyColours() {
     const QColor secondary = PreviewStyle::secondary(palette());
     const QColor tint = isHighlighted_ ? VistrelTheme::accentLight() : secondary;
-    symbol_->setPixmap(PreviewStyle::iconPixmap(symbolIcon(symbolName_), 12, this));
     PreviewStyle::setTextColour(title_, tint);
     age_->setColours(isHighlighted_ ? PreviewStyle::withAlpha(VistrelTheme::accent(), 0.16)
                                     : PreviewStyle::withAlpha(secondary, 0.12),

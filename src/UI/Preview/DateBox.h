@@ -30,7 +30,6 @@ class DateBox : public QFrame {
     std::function<void()> onClick_;
     bool isHighlighted_ = false;
     QLabel* symbol_;
-    std::string_view symbolName_;
     QLabel* title_;
     CapsuleLabel* age_;
     QLabel* date_;

@@ -107,13 +107,12 @@ void PreviewHeaderView::showItem(const SearchResultItem& item, const QIcon& icon
     icon_->setPixmap(PreviewStyle::iconPixmap(icon, 38, this));
     name_->setText(QString::fromStdString(item.name));
     chip_->setText(kindChipText(item));
-    if (item.isDirectory) {
-        size_->setFont(ThemeFonts::system(11.5, QFont::Medium));
-        size_->setText(QString::number(folderEntryCount) + QStringLiteral(" elementi"));
-    } else {
-        size_->setFont(ThemeFonts::monospaced(11.5, QFont::Medium));
-        size_->setText(QString::fromStdString(Formatters::formatBytes(item.size, false)));
-    }
+    static const QFont countFont = ThemeFonts::system(11.5, QFont::Medium);
+    static const QFont sizeFont = ThemeFonts::monospaced(11.5, QFont::Medium);
+    const QFont& font = item.isDirectory ? countFont : sizeFont;
+    if (size_->font() != font) size_->setFont(font);
+    size_->setText(item.isDirectory ? QString::number(folderEntryCount) + QStringLiteral(" elementi")
+                                    : QString::fromStdString(Formatters::formatBytes(item.size, false)));
     dimensions_->setVisible(imageDimensions.has_value());
     dimensions_->setText(imageDimensions ? QStringLiteral("• ") + *imageDimensions : QString());
     folderPath_->setFullText(QString::fromStdString(Formatters::compactPath(item.parentPath)));
