@@ -2,7 +2,7 @@
 
 #include "AppModel/AppViewModel.h"
 #include "UI/Filters/ViewStyle.h"
-#include "UI/Popovers/ElidedLabel.h"
+#include "UI/Widgets/ElidedLabel.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 

@@ -1,10 +1,15 @@
-#include "UI/Popovers/ElidedLabel.h"
+#include "UI/Widgets/ElidedLabel.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
 namespace vistrel {
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    mode_ = mode;
+    update();
+}
 
 QSize ElidedLabel::minimumSizeHint() const {
     // Never wider than the whole text, so a short text keeps its neighbours close.
@@ -17,8 +22,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), mode_, area.width()));
 }
 
 } // namespace vistrel

@@ -1,0 +1,25 @@
+// A one-line label that cuts its text where it is too narrow (at the end, or in the middle for
+// paths), keeping its height. The full text stays its text, so it is also its accessible name.
+#pragma once
+
+#include <QLabel>
+
+namespace vistrel {
+
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit ElidedLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+
+    void setElideMode(Qt::TextElideMode mode);
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Qt::TextElideMode mode_ = Qt::ElideRight;
+};
+
+} // namespace vistrel
