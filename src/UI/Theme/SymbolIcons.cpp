@@ -21,9 +21,9 @@ struct Symbol {
 // Sorted by name for the binary search below.
 constexpr std::array symbols{
     Symbol{"archivebox.fill", "package-x-generic", u"▣"},
-    Symbol{"arrow.clockwise", "view-refresh", u"↻"},
+    Symbol{"arrow.clockwise", "view-refresh-symbolic", u"↻"},
     Symbol{"arrow.right.circle.fill", "go-next", u"➜"},
-    Symbol{"arrow.triangle.2.circlepath", "view-refresh", u"⟳"},
+    Symbol{"arrow.triangle.2.circlepath", "view-refresh-symbolic", u"⟳"},
     Symbol{"arrow.up.forward.app", "document-open", u"↗"},
     Symbol{"calendar.badge.plus", "appointment-new", u"▦"},
     Symbol{"checkmark", "object-select-symbolic", u"✓"},
@@ -44,7 +44,7 @@ constexpr std::array symbols{
     Symbol{"folder.badge.gearshape", "folder-templates", u"▭"},
     Symbol{"folder.fill", "folder", u"▬"},
     Symbol{"globe", "preferences-desktop-locale-symbolic", u"◍"},
-    Symbol{"house.fill", "user-home", u"⌂"},
+    Symbol{"house.fill", "user-home-symbolic", u"⌂"},
     Symbol{"internaldrive.fill", "drive-harddisk", u"⛁"},
     Symbol{"magnifyingglass", "edit-find", u"⌕"},
     Symbol{"music.note", "audio-x-generic", u"♪"},
