@@ -10,8 +10,8 @@ import os
 import re
 
 from session import (MAIN_TITLE, SESSION, accessible_app, check, click_node, find, find_all, find_window, focus,
-                     focused, key, log, main_window_in_front, popup_windows, press, run_driver, screenshot,
-                     shown_label, shown_names, showing, tray_icons, type_text, visible_windows, wait_for)
+                     focused, key, log, main_window_in_front, popovers, press, run_driver, screenshot,
+                     shown_label, shown_names, showing, type_text, visible_windows, wait_for)
 
 DRIVE = os.environ.get("VISTREL_DRIVE", "")
 SETTINGS = os.environ.get("VISTREL_SETTINGS", "")
@@ -88,11 +88,6 @@ def start_indexing(app, texts):
     wait_for("the idle view with its figures", lambda: shown_label(frame, "^" + re.escape(texts["idle"]) + "$")
              and shown_label(frame, "^" + re.escape(texts["folders"]) + "$"))
     return frame
-
-
-def popovers():
-    """The popup windows on screen other than the tray icon (which is one too, inside the tray)."""
-    return [window for window in popup_windows() if window not in tray_icons("vistrel")]
 
 
 def open_popover(frame, button):

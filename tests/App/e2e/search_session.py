@@ -1,13 +1,14 @@
 """Searching in the real window: on a fixture home whose first run is done, typed queries list
 their rows in the results table and their count in the status line; Escape clears the query and
 brings the idle view back, a second Escape hides the window, and Alt+Space shows it again with
-what it held. Rows and texts are read from the accessibility tree.
+what it held; an example of the query-syntax popover becomes the query. Rows and texts are read
+from the accessibility tree.
 """
 import re
 
 from session import (MAIN_TITLE, SESSION, accessible_app, check, find, find_all, find_window, focused, key,
-                     log, main_window_hidden, main_window_in_front, run_driver, screenshot, shown_label, showing,
-                     table_column, text_of, type_text, wait_for)
+                     log, main_window_hidden, main_window_in_front, popovers, press, run_driver, screenshot,
+                     shown_label, showing, table_column, text_of, type_text, wait_for)
 
 # query, the names of the rows it lists, the status text; a content hit's name cell carries its badge
 # after the name, and the last query's window is the one of the screenshot
@@ -17,6 +18,8 @@ QUERIES = [
     ("zebras", [("notes.md", "TEXT INSIDE")], r"^1 results \(27 bytes\)$"),
 ]
 IDLE_TITLE = "Ready to Search"
+# The second example of the query-syntax popover and what it lists here.
+SYNTAX_EXAMPLE_ROW, SYNTAX_EXAMPLE, SYNTAX_EXAMPLE_ROWS = 2, "ext:jpg;png;heic", [("photo.jpg", "")]
 
 
 def listed_names(frame):
@@ -92,6 +95,18 @@ def steps(first):
     type_text(QUERIES[0][0])
     wait_for("the rows of a query typed after showing again", lambda: lists(frame, QUERIES[0][1]))
     log("after Alt+Space the field takes typing again")
+
+    # An example of the query-syntax popover, reached with the keyboard (Qt leaves the popover out
+    # of the accessibility tree), replaces the query and closes the popover.
+    press(find(frame, "push button", "Syntax"))
+    wait_for("the query-syntax popover", popovers)
+    for _ in range(SYNTAX_EXAMPLE_ROW):
+        key("Tab")
+    key("space")
+    wait_for("the popover to close", lambda: not popovers())
+    wait_for("the example as the query", lambda: text_of(query_field(frame)) == SYNTAX_EXAMPLE)
+    wait_for("the example's rows", lambda: lists(frame, SYNTAX_EXAMPLE_ROWS))
+    log(f"the syntax example {SYNTAX_EXAMPLE!r} replaces the query and closes the popover")
 
 
 if __name__ == "__main__":

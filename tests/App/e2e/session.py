@@ -2,7 +2,7 @@
 
 Waiting: wait_for(what, predicate), check(condition, message). Processes: App, run_driver.
 The main window: main_window_shown, main_window_in_front, main_window_hidden.
-The X server: visible_windows, popup_windows, geometry, tray_icons, focus, focused_window, key,
+The X server: visible_windows, popup_windows, popovers, geometry, tray_icons, focus, focused_window, key,
 type_text, click, screenshot. The accessibility tree (only with a session bus): accessible_app,
 find_all, find, find_window, press, click_node, showing, focused, shown_names, shown_label, table_column,
 text_of, dump.
@@ -123,6 +123,12 @@ def popup_windows(window_class="vistrel"):
     result = run("xdotool", "search", "--onlyvisible", "--class", window_class)
     ids = [int(line) for line in result.stdout.split()] if result.returncode == 0 else []
     return [i for i in ids if "Override Redirect State: yes" in run("xwininfo", "-id", str(i)).stdout]
+
+
+def popovers(window_class="vistrel"):
+    """The popup windows on screen (menus, popovers) other than the tray icon, which the tray host
+    embeds as one too."""
+    return [window for window in popup_windows(window_class) if window not in tray_icons(window_class)]
 
 
 def focus(window_id):
