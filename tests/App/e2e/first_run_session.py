@@ -52,7 +52,8 @@ def chooser(app, texts):
 
 
 def add_drive_through_chooser(app, sheet, texts):
-    """The chooser is modal: its button is clicked on the screen, and the path typed into it."""
+    """The chooser is modal: its button is clicked on the screen, and the path typed into it. The
+    click reaches the sheet only when the sheet is above the window it belongs to."""
     click_node(find(sheet, "push button", texts["add"]))
     dialog = wait_for("the folder chooser", lambda: chooser(app, texts))
     window = wait_for("the chooser's window", lambda: visible_windows("^" + re.escape(dialog.name) + "$"))[0]
