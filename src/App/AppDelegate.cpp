@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -34,10 +35,14 @@ constexpr QSize previewPaneMinimumSize(360, 420);
 constexpr int previewWindowGap = 16;
 constexpr int frameSaveDelayMs = 250;
 
+// Its open dialogs (the wizard sheet, a chooser) come up above it: without a window manager to keep
+// them there, raising the window alone would bury them under it.
 void bringForward(QWidget& window) {
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
+    for (QDialog* dialog : window.findChildren<QDialog*>())
+        if (dialog->isVisible()) dialog->raise();
 }
 
 } // namespace
@@ -97,8 +102,7 @@ void AppDelegate::makeMainWindow() {
     if (const auto saved = settings_.data(mainWindowFrameKey)) mainWindow_->restoreGeometry(*saved);
     mainWindow_->installEventFilter(this);
     updateMainWindowContent();
-    mainWindow_->show();
-    mainWindow_->raise();
+    bringForward(*mainWindow_);
 }
 
 void AppDelegate::updateMainWindowContent() {

@@ -90,6 +90,8 @@ QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent) {
 }
 
 void setTextColour(QLabel* label, const QColor& colour) {
+    // Inside a button a label would otherwise draw in the button's text role, not in this colour.
+    label->setForegroundRole(QPalette::WindowText);
     QPalette palette = label->palette();
     if (palette.color(QPalette::WindowText) == colour) return;
     palette.setColor(QPalette::WindowText, colour);

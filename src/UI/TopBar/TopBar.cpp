@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include <array>
@@ -245,6 +246,11 @@ void TopBar::retitle() {
         optionChips_[i]->setToolTip(table[i].help(l10n));
     }
     languageButton_->setText(buttonText(languageLabel(model_.language())));
+    // The style draws the menu arrow inside the button's corner: room for it beside the label.
+    languageButton_->setMinimumWidth(0);
+    languageButton_->setMinimumWidth(
+        languageButton_->sizeHint().width() +
+        style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, languageButton_));
     for (size_t i = 0; i < languageItems_.size(); ++i)
         languageItems_[i]->setChecked(allAppLanguages[i] == model_.language());
     syntaxButton_->setText(buttonText(qtext(l10n.syntaxButton())));

@@ -6,38 +6,18 @@ Ctrl+P detaches the preview beside it, and a screenshot is saved. With a session
 and its menus are read from the accessibility tree; with a tray host its menu quits the app.
 """
 import os
-import subprocess
-import sys
 import time
 
-from session import (ARTEFACTS, App, Failure, accessible_app, check, click, dump, find, find_all, find_window,
-                     focus, focused_window, geometry, key, log, popup_windows, run, screenshot, tray_icons,
-                     visible_windows, wait_for)
+from session import (HAS_BUS, MAIN_PATTERN, MAIN_TITLE, SESSION, App, accessible_app, check, click, find,
+                     find_all, find_window, focus, geometry, key, log, main_window_hidden, main_window_in_front,
+                     main_window_shown, popup_windows, run, run_driver, screenshot, tray_icons, visible_windows,
+                     wait_for)
 
-MAIN_TITLE = "Vistrel — Instant File Search & Live Preview"
-MAIN_PATTERN = "Instant File Search"
 PREVIEW_PATTERN = "Live File Preview"
 SCREEN = (1280, 800)
 
-HAS_BUS = os.environ.get("VISTREL_BUS") == "1"
 HAS_TRAY = os.environ.get("VISTREL_TRAY") == "1"
 HOT_KEY_TAKEN = os.environ.get("VISTREL_HOT_KEY_TAKEN") == "1"
-SESSION = os.environ.get("VISTREL_SESSION", "session")
-
-
-def main_window_shown():
-    return wait_for("the main window on screen", lambda: visible_windows(MAIN_PATTERN))[0]
-
-
-def main_window_in_front():
-    """The main window on screen with the keyboard focus."""
-    window = main_window_shown()
-    wait_for("the keyboard focus on the main window", lambda: focused_window() == window)
-    return window
-
-
-def main_window_hidden():
-    wait_for("the main window to hide", lambda: not visible_windows(MAIN_PATTERN))
 
 
 def check_centred(window):
@@ -154,31 +134,5 @@ def steps(first):
         log("Ctrl+Q quits")
 
 
-def record_failure():
-    screenshot(f"{SESSION}-failure")
-    if HAS_BUS:
-        try:
-            with open(os.path.join(ARTEFACTS, f"{SESSION}-tree.txt"), "w") as tree:
-                tree.write("\n".join(dump(accessible_app(timeout=2))) + "\n")
-        except Failure:
-            pass
-
-
-def session():
-    first = App().start()
-    try:
-        steps(first)
-    except Exception:
-        record_failure()
-        raise
-    finally:
-        first.stop()
-
-
 if __name__ == "__main__":
-    try:
-        session()
-    except (Failure, subprocess.TimeoutExpired) as failure:
-        print(f"FAIL [{SESSION}]: {failure}", file=sys.stderr)
-        sys.exit(1)
-    log("passed")
+    run_driver(steps)

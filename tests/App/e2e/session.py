@@ -1,9 +1,11 @@
 """Small helpers for driving the application in an end-to-end session (see run-session.sh).
 
-Waiting: wait_for(what, predicate), check(condition, message). Processes: App.
-The X server: visible_windows, popup_windows, geometry, tray_icons, focus, focused_window, key,
+Waiting: wait_for(what, predicate), check(condition, message). Processes: App, run_driver.
+The main window: main_window_shown, main_window_in_front, main_window_hidden.
+The X server: visible_windows, popup_windows, popovers, geometry, tray_icons, focus, focused_window, key,
 type_text, click, screenshot. The accessibility tree (only with a session bus): accessible_app,
-find_all, find, find_window, press, text_of, dump.
+find_all, find, find_window, press, click_node, showing, focused, shown_names, shown_label, table_column,
+text_of, dump.
 
 A new check reads like the ones in driver.py: act with key/type_text/press, then wait_for what
 the window should show, e.g.
@@ -14,10 +16,15 @@ the window should show, e.g.
 import os
 import re
 import subprocess
+import sys
 import time
 
 ARTEFACTS = os.environ.get("VISTREL_ARTEFACTS", ".")
 SESSION = os.environ.get("VISTREL_SESSION", "session")
+HAS_BUS = os.environ.get("VISTREL_BUS") == "1"
+
+MAIN_TITLE = "Vistrel — Instant File Search & Live Preview"
+MAIN_PATTERN = "Instant File Search"
 
 
 class Failure(Exception):
@@ -118,6 +125,12 @@ def popup_windows(window_class="vistrel"):
     return [i for i in ids if "Override Redirect State: yes" in run("xwininfo", "-id", str(i)).stdout]
 
 
+def popovers(window_class="vistrel"):
+    """The popup windows on screen (menus, popovers) other than the tray icon, which the tray host
+    embeds as one too."""
+    return [window for window in popup_windows(window_class) if window not in tray_icons(window_class)]
+
+
 def focus(window_id):
     """Gives the window the keyboard focus (there is no window manager to ask)."""
     run("xdotool", "windowfocus", "--sync", str(window_id))
@@ -188,6 +201,41 @@ def press(node):
     node.queryAction().doAction(0)
 
 
+def click_node(node):
+    """Clicks the middle of the node on the screen, for a button whose action opens a modal dialog
+    (its accessible action would only answer once the dialog closes)."""
+    import pyatspi
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    click(extents.x + extents.width // 2, extents.y + extents.height // 2)
+
+
+def showing(node):
+    """Whether the node is on screen: the tree also holds the hidden widgets of a window."""
+    import pyatspi
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def focused(node):
+    import pyatspi
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def shown_names(node, role=None):
+    """The accessible names of the nodes below node with that role that are on screen."""
+    return [found.name for found in find_all(node, role) if showing(found)]
+
+
+def shown_label(node, pattern):
+    """The name of the first label on screen below node that matches the regular expression."""
+    return next((name for name in shown_names(node, "label") if re.search(pattern, name)), None)
+
+
+def table_column(table, column):
+    """The accessible names of one column's cells, row by row."""
+    cells = table.queryTable()
+    return [cells.getAccessibleAt(row, column).name for row in range(cells.nRows)]
+
+
 def text_of(node):
     """The whole text of a text node (a field or a label)."""
     text = node.queryText()
@@ -204,3 +252,51 @@ def dump(node, depth=0, out=None):
         dump(node.getChildAtIndex(i), depth + 1, lines)
     return lines
 
+
+
+# --- the main window ---
+
+def main_window_shown():
+    return wait_for("the main window on screen", lambda: visible_windows(MAIN_PATTERN))[0]
+
+
+def main_window_in_front():
+    """The main window on screen with the keyboard focus."""
+    window = main_window_shown()
+    wait_for("the keyboard focus on the main window", lambda: focused_window() == window)
+    return window
+
+
+def main_window_hidden():
+    wait_for("the main window to hide", lambda: not visible_windows(MAIN_PATTERN))
+
+
+# --- running a driver ---
+
+def record_failure():
+    screenshot(f"{SESSION}-failure")
+    if HAS_BUS:
+        try:
+            with open(os.path.join(ARTEFACTS, f"{SESSION}-tree.txt"), "w") as tree:
+                tree.write("\n".join(dump(accessible_app(timeout=2))) + "\n")
+        except Failure:
+            pass
+
+
+def run_driver(steps):
+    """Starts the application, runs steps(app) on it and stops it; on a failure saves a screenshot
+    and the accessibility tree, and ends the process with a failing status."""
+    first = App().start()
+    try:
+        steps(first)
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        record_failure()
+        print(f"FAIL [{SESSION}]: {failure}", file=sys.stderr)
+        first.stop()
+        sys.exit(1)
+    except Exception:
+        record_failure()
+        first.stop()
+        raise
+    first.stop()
+    log("passed")
