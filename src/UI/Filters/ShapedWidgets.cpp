@@ -1,5 +1,7 @@
 #include "UI/Filters/ShapedWidgets.h"
 
+#include "UI/Filters/ShapedButtonAccessible.h"
+
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +38,7 @@ void ShapedBox::paintEvent(QPaintEvent*) {
 }
 
 ShapedButton::ShapedButton(QWidget* parent) : QAbstractButton(parent) {
+    installShapedButtonAccessible();
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
 }

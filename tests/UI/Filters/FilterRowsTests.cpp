@@ -8,6 +8,7 @@
 #include "UI/Filters/ViewTestSupport.h"
 #include "UI/Theme/VistrelTheme.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -80,6 +81,27 @@ class FilterRowsTests : public QObject {
         QCOMPARE(chips[1]->badgeLabel()->text(), chips[0]->badgeLabel()->text());
         QVERIFY(chips[1]->isChecked());
         QVERIFY(!chips[0]->isChecked());
+    }
+
+    // A screen reader's toggle is a click: the model decides the tick.
+    void accessibleToggleChoosesLikeAClick() {
+        IndexedModel model;
+        FilterRows rows(*model);
+        ChipButton* images = chipsNamed(rows, {"Images"}).front();
+        QAccessibleInterface* chip = QAccessible::queryAccessibleInterface(images);
+        QCOMPARE(chip->role(), QAccessible::CheckBox);
+        QCOMPARE(chip->text(QAccessible::Name), QString("Images"));
+        QVERIFY(!chip->state().checked);
+        QCOMPARE(chip->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+
+        PublishedSearches searches(*model);
+        chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE((*model).selectedCategory(), FileCategory::images);
+        QVERIFY(searches.exactlyOne());
+        QVERIFY(chip->state().checked);
+        chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE((*model).selectedCategory(), FileCategory::images); // chosen again, not unticked
+        QVERIFY(chip->state().checked);
     }
 
     void dateFieldSwitchWritesTheDateField() {
