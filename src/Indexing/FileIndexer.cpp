@@ -1,5 +1,6 @@
 #include "Indexing/FileIndexer.h"
 
+#include "Indexing/EntryOrder.h"
 #include "Indexing/IndexCache.h"
 #include "Indexing/LiveUpdates.h"
 #include "Indexing/ParallelScan.h"
@@ -16,6 +17,11 @@ constexpr double cachedSnapshotSeconds = 0.05;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The window's first search sorts by modification time, newest first: have that order ready.
+void keepDefaultOrder(const IndexSnapshot& snapshot) {
+    snapshot.order(SortColumn::modifiedAt, false);
 }
 
 } // namespace
@@ -49,6 +55,7 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
                 parentPathToID_ = std::move(lookup);
             }
             publish(*cached, false, cachedSnapshotSeconds);
+            cacheQueue_.async([cached = *cached] { keepDefaultOrder(cached); });
         }
     }
     startFSEvents(roots);
@@ -138,6 +145,7 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
         isScanning_ = false;
     }
     publish(final, false, secondsSince(start));
+    keepDefaultOrder(final);
     saveCache(final);
 }
 
@@ -161,7 +169,8 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     // Room for the new entries, so that adding them does not copy the whole array again.
     SnapshotData working = base.mutableCopy(examined.size());
     const size_t knownParents = working.parentPaths.size();
-    const bool changed = applyChangedPaths(examined, working, *lookup);
+    LiveEdit edit;
+    const bool changed = applyChangedPaths(examined, working, *lookup, &edit);
     auto forgetNewParents = [&] {
         for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
             lookup->erase(working.parentPaths[i]);
@@ -173,6 +182,7 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     working.indexedAt = currentTimeSeconds();
     // `base` keeps the previous index alive until after the lock, so it is never freed under it.
     IndexSnapshot updated(std::move(working));
+    updated.inheritOrders(base, edit);
     bool cacheDue = false;
     {
         std::lock_guard guard(lock_);

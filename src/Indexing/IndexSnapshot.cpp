@@ -1,5 +1,6 @@
 #include "Indexing/IndexSnapshot.h"
 
+#include "Indexing/EntryOrder.h"
 #include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 
@@ -18,7 +19,9 @@ const std::shared_ptr<const SnapshotData>& emptyData() {
     return data;
 }
 
-uint16_t clampLength(size_t length) { return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length); }
+uint16_t clampLength(size_t length) {
+    return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length);
+}
 
 } // namespace
 
@@ -87,7 +90,8 @@ int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) 
     return static_cast<int32_t>(parentPaths.size() - 1);
 }
 
-SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot, bool matchedInContent) {
+SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot,
+                                bool matchedInContent) {
     return SearchResultItem{.id = entry.id,
                             .name = std::string(entry.name()),
                             .ext = std::string(entry.ext()),
@@ -103,7 +107,8 @@ SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& sna
 
 IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
 
-IndexSnapshot::IndexSnapshot(SnapshotData data) : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
+IndexSnapshot::IndexSnapshot(SnapshotData data)
+    : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
 
 SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
     SnapshotData copy{.entries = {},
@@ -120,8 +125,40 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
     return copy;
 }
 
+std::shared_ptr<const IndexSnapshot::Order> IndexSnapshot::order(SortColumn column, bool ascending) const {
+    const size_t slot = orderSlot(column, ascending);
+    std::lock_guard guard(orders_->building[slot]); // a second search for it waits for the first
+    auto& kept = orders_->orders[slot];
+    if (!kept) kept = std::make_shared<const Order>(buildEntryOrder(*this, column, ascending));
+    return kept;
+}
+
+std::shared_ptr<const IndexSnapshot::Order> IndexSnapshot::keptOrder(SortColumn column,
+                                                                     bool ascending) const {
+    const size_t slot = orderSlot(column, ascending);
+    std::lock_guard guard(orders_->building[slot]);
+    return orders_->orders[slot];
+}
+
+void IndexSnapshot::inheritOrders(const IndexSnapshot& previous, const LiveEdit& edit) {
+    for (SortColumn column : allSortColumns) {
+        for (bool ascending : {false, true}) {
+            const auto previousOrder = previous.keptOrder(column, ascending);
+            if (!previousOrder) continue;
+            auto patched = std::make_shared<const Order>(
+                patchEntryOrder(*previousOrder, edit, *this, column, ascending));
+            const size_t slot = orderSlot(column, ascending);
+            std::lock_guard guard(orders_->building[slot]);
+            orders_->orders[slot] = std::move(patched);
+        }
+    }
+}
+
 size_t IndexSnapshot::residentBytes() const {
     size_t bytes = data_->entries.capacity() * sizeof(FileEntry) + data_->names.bytesReserved();
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            if (const auto kept = keptOrder(column, ascending)) bytes += kept->capacity() * sizeof(uint32_t);
     for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
         bytes += paths->capacity() * sizeof(std::string);
         for (const auto& p : *paths)

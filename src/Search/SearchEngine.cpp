@@ -3,7 +3,6 @@
 #include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
-#include "Search/ResultOrder.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -21,10 +20,8 @@ namespace {
 constexpr size_t entriesPerChunk = 16000;
 constexpr size_t maxChunks = 8;
 
-// One chunk's part of the answer; written only by the thread that matches the chunk.
+// One chunk's part of the totals; written only by the thread that matches the chunk.
 struct ChunkResult {
-    std::vector<RankedPosition> leaders; // the chunk's first matches in result order, up to the cap
-    std::string collationKeys;           // what the leaders' collation keys point into
     int64_t matchedCount = 0;
     int64_t matchedBytes = 0;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
@@ -47,13 +44,12 @@ struct SearchContext {
     PatternTimeBudget& budget;
 };
 
-void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot) {
+// Counts the chunk's matches and marks each in `matched` (by snapshot position).
+void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                std::vector<uint8_t>& matched) {
     const auto& [snapshot, options, query, thresholds, budget] = context;
     const auto entries = snapshot.entries();
     QueryMatcher matcher(query, snapshot, &budget);
-    const ResultOrder order(snapshot, options.sortColumn, options.sortAscending);
-    std::vector<RankedPosition>& leaders = slot.leaders;
-    leaders.reserve(std::min<size_t>((end - begin) / 4, 2048));
     for (size_t i = begin; i < end; ++i) {
         const FileEntry& entry = entries[i];
         if (!passesListFilters(entry, options) || !matcher.matches(entry)) continue;
@@ -62,12 +58,38 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
         ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
         ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
         if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
-        leaders.push_back(order.ranked(static_cast<uint32_t>(i)));
+        matched[i] = 1;
+        ++slot.matchedCount;
         slot.matchedBytes += entry.size;
     }
-    slot.matchedCount = static_cast<int64_t>(leaders.size());
-    // Ordering here, in parallel, leaves only a merge of the chunks' leaders to the caller.
-    order.keepFirst(leaders, cap(options), slot.collationKeys);
+}
+
+// The first `limit` marked positions along the kept order. The order is cut into parts walked on
+// the workers; each part stops once it holds `limit` matches, and the parts are joined in order.
+std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order,
+                                          const std::vector<uint8_t>& matched, size_t limit) {
+    const size_t n = order.size();
+    const size_t parts = std::min<size_t>(maxChunks, std::max<size_t>(n / entriesPerChunk, 1));
+    const size_t partSize = (n + parts - 1) / parts;
+    std::vector<std::vector<uint32_t>> found(parts);
+    tbb::parallel_for(
+        tbb::blocked_range<size_t>(0, parts, 1),
+        [&](const tbb::blocked_range<size_t>& range) {
+            for (size_t part = range.begin(); part != range.end(); ++part) {
+                std::vector<uint32_t>& mine = found[part];
+                const size_t end = std::min((part + 1) * partSize, n);
+                for (size_t k = part * partSize; k < end && mine.size() < limit; ++k)
+                    if (matched[order[k]]) mine.push_back(order[k]);
+            }
+        },
+        tbb::simple_partitioner());
+    std::vector<uint32_t> positions;
+    for (const auto& part : found) {
+        const size_t take = std::min(part.size(), limit - positions.size());
+        positions.insert(positions.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(take));
+        if (positions.size() == limit) break;
+    }
+    return positions;
 }
 
 // Building items reads scattered entries, names and parent paths; asking for them a few items ahead
@@ -105,28 +127,30 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);
+    std::vector<uint8_t> matched(n);
     tbb::parallel_for(
         tbb::blocked_range<size_t>(0, plan.count, 1),
         [&](const tbb::blocked_range<size_t>& chunks) {
             for (size_t i = chunks.begin(); i != chunks.end(); ++i) {
                 const size_t begin = i * plan.size;
                 const size_t end = std::min(begin + plan.size, n);
-                if (begin < end) matchChunk(context, begin, end, slots[i]);
+                if (begin < end) matchChunk(context, begin, end, slots[i], matched);
             }
         },
         tbb::simple_partitioner());
 
-    std::vector<std::span<const RankedPosition>> leaders;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{};
     for (const ChunkResult& slot : slots) {
-        leaders.emplace_back(slot.leaders);
         result.totalMatchedCount += slot.matchedCount;
         result.totalMatchedBytes += slot.matchedBytes;
         for (size_t b = 0; b < bucketCounts.size(); ++b)
             bucketCounts[b] += slot.bucketCounts[b];
     }
-    const std::vector<uint32_t> positions =
-        ResultOrder(snapshot, options.sortColumn, options.sortAscending).mergeFirst(leaders, cap(options));
+    // The listed results are the first matches along the column's kept order.
+    std::vector<uint32_t> positions;
+    if (result.totalMatchedCount > 0 && cap(options) > 0)
+        positions = firstMatchesInOrder(*snapshot.order(options.sortColumn, options.sortAscending), matched,
+                                        cap(options));
 
     // Copying thousands of names and paths is worth spreading over the workers too.
     result.items.resize(positions.size());
