@@ -220,10 +220,22 @@ int run(const std::vector<std::string>& args) {
     const IndexSnapshot& snapshot = *index;
     const double indexSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - indexStart).count();
+    const double entries = double(std::max<size_t>(snapshot.entries().size(), 1));
     std::printf("index: %zu entries in %.1f s, %.1f resident bytes per entry\n", snapshot.entries().size(),
-                indexSeconds,
-                double(snapshot.residentBytes()) / double(std::max<size_t>(snapshot.entries().size(), 1)));
-
+                indexSeconds, double(snapshot.residentBytes()) / entries);
+    // The orders the searches below use are made here, once, as the indexer makes the default one.
+    const auto orderStart = std::chrono::steady_clock::now();
+    snapshot.order(settings->options.sortColumn, settings->options.sortAscending);
+    const double orderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - orderStart).count();
+    const double withOneOrder = double(snapshot.residentBytes()) / entries;
+    int more = 0;
+    for (SortColumn column : allSortColumns)
+        if (column != settings->options.sortColumn && more++ < 2) snapshot.order(column, true);
+    const double withThreeOrders = double(snapshot.residentBytes()) / entries;
+    std::printf("kept order of %s made in %.0f ms; resident bytes per entry with it %.1f, with two more %.1f\n",
+                std::string(rawValue(settings->options.sortColumn)).c_str(), orderMs, withOneOrder,
+                withThreeOrders);
     const double limit = measureLimit(snapshot, std::max(settings->runs, 21));
     const SearchEngine engine;
     for (const std::string& query : settings->queries) {
