@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <span>
 
@@ -44,13 +45,32 @@ struct SearchContext {
     PatternTimeBudget& budget;
 };
 
-// Counts the chunk's matches and marks each in `matched` (by snapshot position).
+// One bit per snapshot position. Chunks share the words at their edges, so words are merged in
+// with an atomic or, once per 64 positions.
+class MatchBits {
+  public:
+    explicit MatchBits(size_t n) : words_((n + 63) / 64) {}
+    bool test(size_t position) const { return (words_[position / 64] >> (position % 64)) & 1; }
+    void merge(size_t word, uint64_t bits) {
+        if (bits != 0) std::atomic_ref<uint64_t>(words_[word]).fetch_or(bits, std::memory_order_relaxed);
+    }
+
+  private:
+    std::vector<uint64_t> words_;
+};
+
+// Counts the chunk's matches and marks each in `matched`.
 void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
-                std::vector<uint8_t>& matched) {
+                MatchBits& matched) {
     const auto& [snapshot, options, query, thresholds, budget] = context;
     const auto entries = snapshot.entries();
     QueryMatcher matcher(query, snapshot, &budget);
+    uint64_t bits = 0;
     for (size_t i = begin; i < end; ++i) {
+        if (i % 64 == 0 && i != begin) {
+            matched.merge(i / 64 - 1, bits);
+            bits = 0;
+        }
         const FileEntry& entry = entries[i];
         if (!passesListFilters(entry, options) || !matcher.matches(entry)) continue;
         // Counted before the bucket filter, so the counts show what each bucket would list.
@@ -58,28 +78,29 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
         ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
         ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
         if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
-        matched[i] = 1;
+        bits |= uint64_t(1) << (i % 64);
         ++slot.matchedCount;
         slot.matchedBytes += entry.size;
     }
+    matched.merge((end - 1) / 64, bits);
 }
 
-// The first `limit` marked positions along the kept order. The order is cut into parts walked on
-// the workers; each part stops once it holds `limit` matches, and the parts are joined in order.
-std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order,
-                                          const std::vector<uint8_t>& matched, size_t limit) {
-    const size_t n = order.size();
-    const size_t parts = std::min<size_t>(maxChunks, std::max<size_t>(n / entriesPerChunk, 1));
-    const size_t partSize = (n + parts - 1) / parts;
+// The first `limit` marked positions along the kept order, from the first `length` positions of the
+// order. That prefix is cut into parts walked on the workers; each part stops once it holds `limit`
+// matches, and the parts are joined in order.
+std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_t length,
+                                        const MatchBits& matched, size_t limit) {
+    const size_t parts = std::min<size_t>(maxChunks, std::max<size_t>(length / entriesPerChunk, 1));
+    const size_t partSize = (length + parts - 1) / parts;
     std::vector<std::vector<uint32_t>> found(parts);
     tbb::parallel_for(
         tbb::blocked_range<size_t>(0, parts, 1),
         [&](const tbb::blocked_range<size_t>& range) {
             for (size_t part = range.begin(); part != range.end(); ++part) {
                 std::vector<uint32_t>& mine = found[part];
-                const size_t end = std::min((part + 1) * partSize, n);
+                const size_t end = std::min((part + 1) * partSize, length);
                 for (size_t k = part * partSize; k < end && mine.size() < limit; ++k)
-                    if (matched[order[k]]) mine.push_back(order[k]);
+                    if (matched.test(order[k])) mine.push_back(order[k]);
             }
         },
         tbb::simple_partitioner());
@@ -90,6 +111,20 @@ std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order,
         if (positions.size() == limit) break;
     }
     return positions;
+}
+
+// Matches spread over the order about as over the snapshot, so a prefix of twice the expected
+// length usually holds the first `limit`; only when it does not is the whole order walked.
+std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, const MatchBits& matched,
+                                          size_t matchedCount, size_t limit) {
+    const size_t n = order.size();
+    const double expected = double(n) * double(limit) / double(std::max<size_t>(matchedCount, 1));
+    const size_t prefix = 2 * expected < double(n) ? static_cast<size_t>(2 * expected) : n;
+    if (prefix < n) {
+        std::vector<uint32_t> positions = firstMatchesAlong(order, prefix, matched, limit);
+        if (positions.size() == limit) return positions;
+    }
+    return firstMatchesAlong(order, n, matched, limit);
 }
 
 // Building items reads scattered entries, names and parent paths; asking for them a few items ahead
@@ -127,7 +162,7 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);
-    std::vector<uint8_t> matched(n);
+    MatchBits matched(n);
     tbb::parallel_for(
         tbb::blocked_range<size_t>(0, plan.count, 1),
         [&](const tbb::blocked_range<size_t>& chunks) {
@@ -150,7 +185,7 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     std::vector<uint32_t> positions;
     if (result.totalMatchedCount > 0 && cap(options) > 0)
         positions = firstMatchesInOrder(*snapshot.order(options.sortColumn, options.sortAscending), matched,
-                                        cap(options));
+                                        static_cast<size_t>(result.totalMatchedCount), cap(options));
 
     // Copying thousands of names and paths is worth spreading over the workers too.
     result.items.resize(positions.size());
