@@ -19,9 +19,13 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The window's first search sorts by modification time, newest first: have that order ready.
-void keepDefaultOrder(const IndexSnapshot& snapshot) {
+// The window's first search sorts by modification time, newest first: have that order ready, and
+// every order that `previous` keeps, since the window is likely still sorted that way.
+void keepOrders(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
     snapshot.order(SortColumn::modifiedAt, false);
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            if (previous.keptOrder(column, ascending)) snapshot.order(column, ascending);
 }
 
 } // namespace
@@ -55,7 +59,7 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
                 parentPathToID_ = std::move(lookup);
             }
             publish(*cached, false, cachedSnapshotSeconds);
-            cacheQueue_.async([cached = *cached] { keepDefaultOrder(cached); });
+            cacheQueue_.async([cached = *cached] { keepOrders(cached); });
         }
     }
     startFSEvents(roots);
@@ -137,6 +141,8 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
     });
     if (stopping_) return;
     const IndexSnapshot final = scan.takeSnapshot();
+    // Made before the new index is published, so that no keystroke waits for them.
+    keepOrders(final, currentSnapshot());
     auto lookup = std::make_shared<ParentLookup>(scan.takeLookup());
     {
         std::lock_guard guard(lock_);
@@ -145,7 +151,6 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
         isScanning_ = false;
     }
     publish(final, false, secondsSince(start));
-    keepDefaultOrder(final);
     saveCache(final);
 }
 

@@ -30,7 +30,7 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
 bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
     if (glob_)
         if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
-    if (!matcher_ || literalsRuleOut(literals_, caseSensitive_, utf8)) return false;
+    if (!matcher_ || literalsRuleOut(literals_, caseSensitive_, utf8, lowerText)) return false;
     if (budget_ != nullptr) {
         const int32_t limit = budget_->limitForNextMatch();
         if (limit == 0) return false;

@@ -133,10 +133,14 @@ std::vector<std::string> requiredLiterals(std::string_view pattern, bool caseSen
     return literals;
 }
 
-bool literalsRuleOut(const std::vector<std::string>& literals, bool caseSensitive, std::string_view text) {
+bool literalsRuleOut(const std::vector<std::string>& literals, bool caseSensitive, std::string_view text,
+                     std::string_view lowerText) {
+    // For non-ASCII text a missing literal decides nothing, so an unusual lowerText cannot mislead.
+    const bool searchLower = !caseSensitive && lowerText.size() == text.size();
     for (const std::string& literal : literals) {
-        const bool present = caseSensitive ? text.find(literal) != std::string_view::npos
-                                           : containsAsciiCaseless(text, literal);
+        const bool present = caseSensitive || searchLower
+                                 ? (searchLower ? lowerText : text).find(literal) != std::string_view::npos
+                                 : containsAsciiCaseless(text, literal);
         if (!present) return caseSensitive || isAscii(text);
     }
     return false;

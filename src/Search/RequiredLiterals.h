@@ -17,7 +17,10 @@ std::vector<std::string> requiredLiterals(std::string_view pattern, bool caseSen
 // Whether a match of a pattern with these literals is impossible in `text`: true only when a literal
 // is missing and the pattern engine would agree. Case-sensitive matching compares code points, so
 // ASCII bytes decide for any text; case-insensitive matching folds some non-ASCII characters to
-// ASCII ("ß" to "ss"), so there only ASCII texts are decided.
-bool literalsRuleOut(const std::vector<std::string>& literals, bool caseSensitive, std::string_view text);
+// ASCII ("ß" to "ss"), so there only ASCII texts are decided. `lowerText`, the text lower-cased, is
+// searched instead when it has the text's length (as it has for ASCII text), else the text is
+// searched ignoring ASCII case.
+bool literalsRuleOut(const std::vector<std::string>& literals, bool caseSensitive, std::string_view text,
+                     std::string_view lowerText);
 
 } // namespace vistrel

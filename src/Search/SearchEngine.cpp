@@ -1,5 +1,7 @@
 #include "Search/SearchEngine.h"
 
+#include "Indexing/EntryOrder.h"
+
 #include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
@@ -85,11 +87,11 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     matched.merge((end - 1) / 64, bits);
 }
 
-// The first `limit` marked positions along the kept order, from the first `length` positions of the
-// order. That prefix is cut into parts walked on the workers; each part stops once it holds `limit`
-// matches, and the parts are joined in order.
-std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_t length,
+// The first `limit` marked positions among order[begin, end). That stretch is cut into parts walked
+// on the workers; each part stops once it holds `limit` matches, and the parts are joined in order.
+std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_t begin, size_t end,
                                         const MatchBits& matched, size_t limit) {
+    const size_t length = end - begin;
     const size_t parts = std::min<size_t>(maxChunks, std::max<size_t>(length / entriesPerChunk, 1));
     const size_t partSize = (length + parts - 1) / parts;
     std::vector<std::vector<uint32_t>> found(parts);
@@ -98,8 +100,8 @@ std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_
         [&](const tbb::blocked_range<size_t>& range) {
             for (size_t part = range.begin(); part != range.end(); ++part) {
                 std::vector<uint32_t>& mine = found[part];
-                const size_t end = std::min((part + 1) * partSize, length);
-                for (size_t k = part * partSize; k < end && mine.size() < limit; ++k)
+                const size_t partEnd = begin + std::min((part + 1) * partSize, length);
+                for (size_t k = begin + part * partSize; k < partEnd && mine.size() < limit; ++k)
                     if (matched.test(order[k])) mine.push_back(order[k]);
             }
         },
@@ -114,17 +116,30 @@ std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_
 }
 
 // Matches spread over the order about as over the snapshot, so a prefix of twice the expected
-// length usually holds the first `limit`; only when it does not is the whole order walked.
+// length usually holds the first `limit`; only when it does not is the rest walked too.
 std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, const MatchBits& matched,
                                           size_t matchedCount, size_t limit) {
     const size_t n = order.size();
     const double expected = double(n) * double(limit) / double(std::max<size_t>(matchedCount, 1));
     const size_t prefix = 2 * expected < double(n) ? static_cast<size_t>(2 * expected) : n;
-    if (prefix < n) {
-        std::vector<uint32_t> positions = firstMatchesAlong(order, prefix, matched, limit);
-        if (positions.size() == limit) return positions;
+    std::vector<uint32_t> positions = firstMatchesAlong(order, 0, prefix, matched, limit);
+    if (positions.size() < limit && prefix < n) {
+        const auto rest = firstMatchesAlong(order, prefix, n, matched, limit - positions.size());
+        positions.insert(positions.end(), rest.begin(), rest.end());
     }
-    return firstMatchesAlong(order, n, matched, limit);
+    return positions;
+}
+
+// All matches in result order, sorted directly: cheaper than making an order of every entry when
+// they are few.
+std::vector<uint32_t> sortedMatches(const IndexSnapshot& snapshot, const MatchBits& matched,
+                                    const SearchOptions& options) {
+    std::vector<uint32_t> positions;
+    for (size_t i = 0; i < snapshot.entries().size(); ++i)
+        if (matched.test(i)) positions.push_back(static_cast<uint32_t>(i));
+    const EntryOrder order(snapshot, options.sortColumn, options.sortAscending);
+    std::sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) { return order.before(x, y); });
+    return positions;
 }
 
 // Building items reads scattered entries, names and parent paths; asking for them a few items ahead
@@ -182,10 +197,17 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
             bucketCounts[b] += slot.bucketCounts[b];
     }
     // The listed results are the first matches along the column's kept order.
+    // A snapshot that does not keep the order yet (a new column, or a first scan's partial index)
+    // gets one only when the matches are more than the listed ones.
+    const auto matchedCount = static_cast<size_t>(result.totalMatchedCount);
     std::vector<uint32_t> positions;
-    if (result.totalMatchedCount > 0 && cap(options) > 0)
-        positions = firstMatchesInOrder(*snapshot.order(options.sortColumn, options.sortAscending), matched,
-                                        static_cast<size_t>(result.totalMatchedCount), cap(options));
+    if (matchedCount > 0 && cap(options) > 0) {
+        if (matchedCount <= cap(options) && !snapshot.keptOrder(options.sortColumn, options.sortAscending))
+            positions = sortedMatches(snapshot, matched, options);
+        else
+            positions = firstMatchesInOrder(*snapshot.order(options.sortColumn, options.sortAscending),
+                                            matched, matchedCount, cap(options));
+    }
 
     // Copying thousands of names and paths is worth spreading over the workers too.
     result.items.resize(positions.size());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace vistrel;
@@ -343,6 +344,51 @@ TEST(SearchEngine, TiesCompareNamesInFileNameOrder) {
             // Only the name and path columns turn the names around; the others keep ties ascending.
             const bool namesFollow = column == SortColumn::name || column == SortColumn::path;
             EXPECT_EQ(listedNames(run(snapshot, options)), up || !namesFollow ? ascending : descending);
+        }
+    }
+}
+
+// A snapshot that keeps the column's order lists the first matches along it; one that does not
+// yet sorts its few matches directly. Both must list what the rules list, for every cap, however the
+// matches spread over the order.
+TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
+    const char* names[] = {"Report 2.pdf", "report 10.pdf", "REPORT.txt", "img_0001.JPG", "IMG_0002.jpg",
+                           "notes", "Notes.md", "\xC3\xA9t\xC3\xA9.png", "ete.png", "a", "zeta.rs", ".env"};
+    const char* parents[] = {"/home/u", "/home/u/Docs", "/", "/home/u/.cache", "/home/U"};
+    auto build = [&] {
+        std::mt19937 random(3);
+        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+        SnapshotBuilder builder;
+        for (int i = 0; i < 4000; ++i)
+            builder.add(parents[pick(std::size(parents))], names[pick(std::size(names))], pick(6) == 0,
+                        static_cast<int64_t>(pick(5) * 10), static_cast<int64_t>(pick(4)),
+                        static_cast<int64_t>(pick(8)));
+        return builder.build();
+    };
+    const IndexSnapshot keeping = build();
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            keeping.order(column, ascending);
+    for (const char* text : {"", "report", "img", "zeta", "regex:^n", "pdf"}) {
+        for (SortColumn column : allSortColumns) {
+            for (bool ascending : {false, true}) {
+                SearchOptions options = query(text);
+                options.sortColumn = column;
+                options.sortAscending = ascending;
+                SCOPED_TRACE(std::string(text) + " by " + std::string(rawValue(column)) +
+                             (ascending ? " ascending" : " descending"));
+                // A fresh snapshot sorts its matches directly: all of them fit under the cap.
+                const auto direct = run(build(), options);
+                const std::vector<int32_t> expected = listedIDs(direct);
+                for (int maxResults : {1, 7, 300, 5000}) {
+                    options.maxResults = maxResults;
+                    const auto walked = run(keeping, options);
+                    const size_t listed = std::min(expected.size(), size_t(maxResults));
+                    EXPECT_EQ(listedIDs(walked), std::vector<int32_t>(expected.begin(), expected.begin() + listed))
+                        << "cap " << maxResults;
+                    EXPECT_EQ(walked.totalMatchedCount, direct.totalMatchedCount);
+                }
+            }
         }
     }
 }
