@@ -28,9 +28,11 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
 }
 
 bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
+    // Most names lack a literal: a substring search turns them away before any matcher looks.
+    if (literalsRuleOut(literals_, caseSensitive_, utf8, lowerText)) return false;
     if (glob_)
         if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
-    if (!matcher_ || literalsRuleOut(literals_, caseSensitive_, utf8, lowerText)) return false;
+    if (!matcher_) return false;
     if (budget_ != nullptr) {
         const int32_t limit = budget_->limitForNextMatch();
         if (limit == 0) return false;

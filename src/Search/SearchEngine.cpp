@@ -142,6 +142,13 @@ std::vector<uint32_t> sortedMatches(const IndexSnapshot& snapshot, const MatchBi
     return positions;
 }
 
+// Up to how many matches sorting them directly beats walking the kept order (or making one): a few
+// thousand comparisons against a pass over the order. Without a kept order, all that fit the cap.
+size_t directSortLimit(const IndexSnapshot& snapshot, const SearchOptions& options) {
+    const bool kept = snapshot.keptOrder(options.sortColumn, options.sortAscending) != nullptr;
+    return std::min(cap(options), kept ? snapshot.entries().size() / 1024 : cap(options));
+}
+
 // Building items reads scattered entries, names and parent paths; asking for them a few items ahead
 // overlaps the cache misses.
 void prefetchForItem(const IndexSnapshot& snapshot, std::span<const uint32_t> positions, size_t k) {
@@ -202,7 +209,7 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const auto matchedCount = static_cast<size_t>(result.totalMatchedCount);
     std::vector<uint32_t> positions;
     if (matchedCount > 0 && cap(options) > 0) {
-        if (matchedCount <= cap(options) && !snapshot.keptOrder(options.sortColumn, options.sortAscending))
+        if (matchedCount <= directSortLimit(snapshot, options))
             positions = sortedMatches(snapshot, matched, options);
         else
             positions = firstMatchesInOrder(*snapshot.order(options.sortColumn, options.sortAscending),
