@@ -32,36 +32,36 @@ double currentTimeSeconds() {
 
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
     thread_local std::string lower;
-    const std::string_view storedName = names.store(name.substr(0, 0xFFFF));
-    entry.namePtr = storedName.data() ? storedName.data() : "";
-    entry.nameLen = clampLength(storedName.size());
-
+    name = name.substr(0, 0xFFFF);
     lower.clear();
-    appendLowerCased(storedName, lower);
+    appendLowerCased(name, lower);
     if (lower.size() > 0xFFFF) lower.resize(0xFFFF);
+    const size_t lowerSize = lower.size();
 
     // ASCII names lower-case byte by byte, so their extension is the tail of the lower-cased name
     // and needs no second lower-casing.
     thread_local std::string nonAsciiExt;
     std::string_view ext;
-    if (isAscii(storedName)) {
+    if (isAscii(name)) {
         ext = extensionText(lower, entry.isDirectory);
     } else {
-        nonAsciiExt = extractExtension(storedName, entry.isDirectory);
+        nonAsciiExt = extractExtension(name, entry.isDirectory);
         ext = nonAsciiExt;
     }
     const bool extIsTail = std::string_view(lower).ends_with(ext);
-    std::string_view storedLower;
-    if (!extIsTail) {
-        const size_t lowerSize = lower.size();
-        lower += ext.substr(0, 0xFFFF);
-        storedLower = names.store(lower).substr(0, lowerSize);
-    } else {
-        storedLower = lower == storedName ? storedName : names.store(lower);
-    }
-    entry.nameLowerPtr = storedLower.data() ? storedLower.data() : "";
+    const size_t extSize = std::min<size_t>(ext.size(), 0xFFFF);
+    // The lower-cased record: the name, the extension when it is not its tail, and a NUL that
+    // keeps a streamed search from matching across two names.
+    if (!extIsTail) lower += ext.substr(0, extSize);
+    lower += '\0';
+    const std::string_view storedLower =
+        names.store(lower, NameStorage::Stream::lowerNames).substr(0, lowerSize);
+    const std::string_view storedName = name == storedLower ? storedLower : names.store(name);
+    entry.namePtr = storedName.data() ? storedName.data() : "";
+    entry.nameLen = clampLength(storedName.size());
+    entry.nameLowerPtr = storedLower.data();
     entry.nameLowerLen = clampLength(storedLower.size());
-    entry.extLen = clampLength(std::min<size_t>(ext.size(), 0xFFFF));
+    entry.extLen = clampLength(extSize);
     entry.extFollowsLowerName = !extIsTail;
     entry.category = fileCategoryFrom(entry.ext(), entry.isDirectory);
 }
