@@ -236,6 +236,7 @@ int run(const std::vector<std::string>& args) {
     std::printf("kept order of %s made in %.0f ms; resident bytes per entry with it %.1f, with two more %.1f\n",
                 std::string(rawValue(settings->options.sortColumn)).c_str(), orderMs, withOneOrder,
                 withThreeOrders);
+    std::printf("lower-cased names lie end to end in %zu stretches\n", snapshot.lowerNameRuns()->size());
     const double limit = measureLimit(snapshot, std::max(settings->runs, 21));
     const SearchEngine engine;
     for (const std::string& query : settings->queries) {

@@ -154,6 +154,13 @@ void IndexSnapshot::inheritOrders(const IndexSnapshot& previous, const LiveEdit&
     }
 }
 
+std::shared_ptr<const std::vector<LowerNameRun>> IndexSnapshot::lowerNameRuns() const {
+    std::lock_guard guard(orders_->findingRuns);
+    if (!orders_->runs)
+        orders_->runs = std::make_shared<const std::vector<LowerNameRun>>(findNameRuns(entries()));
+    return orders_->runs;
+}
+
 size_t IndexSnapshot::residentBytes() const {
     size_t bytes = data_->entries.capacity() * sizeof(FileEntry) + data_->names.bytesReserved();
     for (SortColumn column : allSortColumns)

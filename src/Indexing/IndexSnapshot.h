@@ -2,6 +2,7 @@
 // without any lock while the indexer publishes newer snapshots.
 #pragma once
 
+#include "Indexing/NameRuns.h"
 #include "Indexing/NameStorage.h"
 #include "Models/FileModels.h"
 
@@ -77,12 +78,16 @@ class IndexSnapshot {
     // For a snapshot that a live batch made from `previous`: keeps every order that `previous`
     // keeps, patched so that only the entries the batch changed move.
     void inheritOrders(const IndexSnapshot& previous, const LiveEdit& edit);
+    // The stretches of entries whose lower-cased names lie end to end; made when first asked for.
+    std::shared_ptr<const std::vector<LowerNameRun>> lowerNameRuns() const;
 
   private:
     struct KeptOrders {
         static constexpr size_t count = allSortColumns.size() * 2;
         std::array<std::mutex, count> building;
         std::array<std::shared_ptr<const Order>, count> orders; // read and written under `building`
+        std::mutex findingRuns;
+        std::shared_ptr<const std::vector<LowerNameRun>> runs; // under findingRuns
     };
     static size_t orderSlot(SortColumn column, bool ascending) {
         return static_cast<size_t>(column) * 2 + (ascending ? 1 : 0);

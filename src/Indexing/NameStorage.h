@@ -11,7 +11,7 @@
 namespace vistrel {
 
 class NameStorage {
-public:
+  public:
     static constexpr size_t defaultChunkSize = size_t(1) << 20;
 
     explicit NameStorage(size_t chunkSize = defaultChunkSize) : chunkSize_(chunkSize) {}
@@ -27,7 +27,7 @@ public:
     void shareNewChunks(NameStorage& target);
     size_t bytesReserved() const { return reserved_; }
 
-private:
+  private:
     struct Chunk {
         std::shared_ptr<char[]> bytes;
         size_t size;

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <span>
 
 namespace vistrel {
@@ -45,7 +46,38 @@ struct SearchContext {
     const ParsedKorvaneQuery& query;
     const DateThresholds& thresholds;
     PatternTimeBudget& budget;
+    std::string_view streamedText; // see textEveryMatchNames
+    const std::vector<LowerNameRun>* runs = nullptr;
 };
+
+// A text that every match's lower-cased name contains, when the query has one (a plain word,
+// matched case-insensitively against names only): the longest. Only entries whose name holds it
+// need the full test, and they are found by streaming over the names.
+std::string_view textEveryMatchNames(const ParsedKorvaneQuery& query) {
+    if (query.caseSensitive || query.matchFullPath) return {};
+    std::string_view longest;
+    for (const auto& condition : query.conditions)
+        if (const auto* substring = std::get_if<ParsedKorvaneQuery::Substring>(&condition))
+            if (!substring->negated && substring->text.size() > longest.size()) longest = substring->text;
+    return longest;
+}
+
+// Zero bytes in [from, to), eight at a time.
+size_t countNuls(const char* from, const char* to) {
+    size_t count = 0;
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    for (; from + 8 <= to; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        // The high bit of each byte that is zero, exactly (no borrow between bytes), then the sum
+        // of those bits by one multiplication (a popcount may be a library call here).
+        const uint64_t zeroBits = ~(((word & low7) + low7) | word | low7) >> 7;
+        count += static_cast<size_t>((zeroBits * 0x0101010101010101ULL) >> 56);
+    }
+    for (; from < to; ++from)
+        count += *from == 0;
+    return count;
+}
 
 // One bit per snapshot position. Chunks share the words at their edges, so words are merged in
 // with an atomic or, once per 64 positions.
@@ -61,30 +93,85 @@ class MatchBits {
     std::vector<uint64_t> words_;
 };
 
-// Counts the chunk's matches and marks each in `matched`.
+// The full test of one entry: counts it and marks it when it matches.
+class ChunkMatcher {
+  public:
+    ChunkMatcher(const SearchContext& context, ChunkResult& slot, MatchBits& matched)
+        : context_(context), slot_(slot), matched_(matched),
+          matcher_(context.query, context.snapshot, &context.budget) {}
+
+    bool test(size_t i) {
+        const auto& options = context_.options;
+        const FileEntry& entry = context_.snapshot.entries()[i];
+        if (!passesListFilters(entry, options) || !matcher_.matches(entry)) return false;
+        // Counted before the bucket filter, so the counts show what each bucket would list.
+        const int64_t time = entry.timestamp(options.dateFieldMode);
+        ++slot_.bucketCounts[bucketIndex(DateDivisionBucket::all)];
+        ++slot_.bucketCounts[bucketIndex(bucketFor(time, context_.thresholds))];
+        if (!bucketMatches(options.dateBucket, time, context_.thresholds)) return false;
+        ++slot_.matchedCount;
+        slot_.matchedBytes += entry.size;
+        return true;
+    }
+    void mark(size_t word, uint64_t bits) { matched_.merge(word, bits); }
+
+  private:
+    const SearchContext& context_;
+    ChunkResult& slot_;
+    MatchBits& matched_;
+    QueryMatcher matcher_;
+};
+
+// Tests every entry of the chunk.
 void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                 MatchBits& matched) {
-    const auto& [snapshot, options, query, thresholds, budget] = context;
-    const auto entries = snapshot.entries();
-    QueryMatcher matcher(query, snapshot, &budget);
+    ChunkMatcher matcher(context, slot, matched);
     uint64_t bits = 0;
     for (size_t i = begin; i < end; ++i) {
         if (i % 64 == 0 && i != begin) {
-            matched.merge(i / 64 - 1, bits);
+            matcher.mark(i / 64 - 1, bits);
             bits = 0;
         }
-        const FileEntry& entry = entries[i];
-        if (!passesListFilters(entry, options) || !matcher.matches(entry)) continue;
-        // Counted before the bucket filter, so the counts show what each bucket would list.
-        const int64_t time = entry.timestamp(options.dateFieldMode);
-        ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
-        ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
-        if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
-        bits |= uint64_t(1) << (i % 64);
-        ++slot.matchedCount;
-        slot.matchedBytes += entry.size;
+        if (matcher.test(i)) bits |= uint64_t(1) << (i % 64);
     }
-    matched.merge((end - 1) / 64, bits);
+    matcher.mark((end - 1) / 64, bits);
+}
+
+// Tests only the entries of the chunk whose lower-cased name holds the streamed text, found by
+// searching the names where they lie end to end; the NULs between names tell which entry a hit is in.
+// A hit costs far more than testing one entry in turn, so where hits come more often than one per
+// `denseHits` entries the rest of the chunk is tested entry by entry.
+void streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                 MatchBits& matched) {
+    constexpr size_t denseHits = 64;
+    constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
+    ChunkMatcher matcher(context, slot, matched);
+    const auto entries = context.snapshot.entries();
+    const std::string_view text = context.streamedText;
+    const auto& runs = *context.runs;
+    size_t hits = 0;
+    auto run = std::upper_bound(runs.begin(), runs.end(), begin,
+                                [](size_t position, const LowerNameRun& r) { return position < r.end; });
+    for (; run != runs.end() && run->begin < end; ++run) {
+        size_t index = std::max<size_t>(run->begin, begin);
+        const size_t last = std::min<size_t>(run->end, end) - 1;
+        const char* at = entries[index].nameLowerPtr; // the start of entry `index`'s record
+        const char* stop = lowerRecordEnd(entries[last]);
+        while (at < stop) {
+            const auto* hit =
+                static_cast<const char*>(memmem(at, size_t(stop - at), text.data(), text.size()));
+            if (hit == nullptr) break;
+            // A stretch of one entry may hold a NUL inside its name: no counting there.
+            if (last > index) index += countNuls(at, hit);
+            if (++hits * denseHits > index - begin && index - begin > judgedAfter) {
+                matchChunk(context, index, end, slot, matched);
+                return;
+            }
+            if (matcher.test(index)) matcher.mark(index / 64, uint64_t(1) << (index % 64));
+            if (++index > last) break;
+            at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
+        }
+    }
 }
 
 // The first `limit` marked positions among order[begin, end). That stretch is cut into parts walked
@@ -180,7 +267,9 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const ParsedKorvaneQuery query(options.query, options.caseSensitive, options.useRegex,
                                    options.matchFullPath, thresholds);
     PatternTimeBudget budget;
-    const SearchContext context{snapshot, options, query, thresholds, budget};
+    const std::string_view streamedText = textEveryMatchNames(query);
+    const auto runs = streamedText.empty() ? nullptr : snapshot.lowerNameRuns();
+    const SearchContext context{snapshot, options, query, thresholds, budget, streamedText, runs.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);
@@ -191,7 +280,11 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
             for (size_t i = chunks.begin(); i != chunks.end(); ++i) {
                 const size_t begin = i * plan.size;
                 const size_t end = std::min(begin + plan.size, n);
-                if (begin < end) matchChunk(context, begin, end, slots[i], matched);
+                if (begin >= end) continue;
+                if (context.runs)
+                    streamChunk(context, begin, end, slots[i], matched);
+                else
+                    matchChunk(context, begin, end, slots[i], matched);
             }
         },
         tbb::simple_partitioner());

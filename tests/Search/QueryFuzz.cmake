@@ -4,6 +4,7 @@ set(FUZZ_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/QueryFuzzer.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/EntryOrder.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/IndexSnapshot.cpp
+    ${PROJECT_SOURCE_DIR}/src/Indexing/NameRuns.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameStorage.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/FileModels.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/TextFolding.cpp

@@ -392,3 +392,39 @@ TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
         }
     }
 }
+
+// Plain words are found by streaming over the lower-cased names where they lie end to end. Names
+// replaced or added by live batches lie elsewhere, a NUL inside a name (a damaged cache) must not
+// shift the count, and hits dense enough to switch to testing entry by entry change nothing.
+TEST(SearchEngine, StreamedWordsFindWhatEveryEntryTestFinds) {
+    const std::string names[] = {"report.pdf", "Report 2024.PDF", std::string("a\0report", 8), std::string("rep\0report", 10), "\xC3\xA9t\xC3\xA9 report",
+                                 "notes.txt", "zz", "REP", ".report", "img_0001.jpg"};
+    std::mt19937 random(5);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    SnapshotBuilder builder;
+    for (int i = 0; i < 9000; ++i)
+        builder.add(i % 3 ? "/home/u" : "/home/u/Docs", names[pick(std::size(names))]);
+    SnapshotData data = builder.build().mutableCopy(100);
+    for (size_t i = 0; i < data.entries.size(); i += 7) {
+        FileEntry replaced = data.makeEntry(names[pick(std::size(names))], 0, 1, 0, 0, false, false);
+        replaced.id = data.entries[i].id;
+        data.entries[i] = replaced;
+    }
+    for (int i = 0; i < 100; ++i) {
+        FileEntry added = data.makeEntry(names[pick(std::size(names))], 0, 1, 0, 0, false, false);
+        added.id = static_cast<int32_t>(data.entries.size());
+        data.entries.push_back(added);
+    }
+    const IndexSnapshot snapshot(std::move(data));
+    for (const char* text : {"report", "rep", "pdf", "zz", "t\xC3\xA9 r", "nothing"}) {
+        SearchOptions options = query(text);
+        options.maxResults = 100000;
+        std::vector<int32_t> expected;
+        for (const FileEntry& entry : snapshot.entries())
+            if (!entry.isHidden && entry.nameLower().find(text) != std::string_view::npos) expected.push_back(entry.id);
+        std::vector<int32_t> listed = listedIDs(run(snapshot, options));
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected) << text;
+    }
+}
