@@ -136,8 +136,9 @@ std::shared_ptr<const IndexSnapshot::Order> IndexSnapshot::order(SortColumn colu
 std::shared_ptr<const IndexSnapshot::Order> IndexSnapshot::keptOrder(SortColumn column,
                                                                      bool ascending) const {
     const size_t slot = orderSlot(column, ascending);
-    std::lock_guard guard(orders_->building[slot]);
-    return orders_->orders[slot];
+    // An order being made is not kept yet; asking must not wait for it.
+    std::unique_lock guard(orders_->building[slot], std::try_to_lock);
+    return guard.owns_lock() ? orders_->orders[slot] : nullptr;
 }
 
 void IndexSnapshot::inheritOrders(const IndexSnapshot& previous, const LiveEdit& edit) {

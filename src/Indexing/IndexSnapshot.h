@@ -73,7 +73,7 @@ class IndexSnapshot {
     // Every position in the result order of a sort column and direction. Made on the workers the
     // first time it is asked for, then kept for the snapshot's life and shared by its copies.
     std::shared_ptr<const Order> order(SortColumn column, bool ascending) const;
-    // The order when this snapshot keeps it already, else none.
+    // The order when this snapshot keeps it already, else none (also while it is being made).
     std::shared_ptr<const Order> keptOrder(SortColumn column, bool ascending) const;
     // For a snapshot that a live batch made from `previous`: keeps every order that `previous`
     // keeps, patched so that only the entries the batch changed move.
