@@ -156,6 +156,7 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
 
 void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
+    std::lock_guard batchGuard(liveBatchLock_);
     const std::string home = platform::homeDirectory();
     IndexSnapshot base;
     uint64_t baseGeneration = 0;

@@ -70,11 +70,14 @@ class FileIndexer {
     SnapshotCallback onSnapshotUpdated_;
     std::atomic<bool> stopping_ = false;
 
+    // One live batch at a time, whoever calls; held for a whole batch, never by readers, and taken
+    // before lock_ when both are.
+    std::mutex liveBatchLock_;
     mutable std::mutex lock_; // guards the members below, up to the queues
     IndexSnapshot snapshot_;
     uint64_t snapshotGeneration_ = 0; // raised whenever snapshot_ is replaced
-    // Scans and cache loads replace the pointer; only live batches, one at a time on the monitor's
-    // queue, change the lookup it points to, and they do so outside the lock.
+    // Scans and cache loads replace the pointer; only live batches (one at a time: the monitor's
+    // queue or a direct caller, each under liveBatchLock_), change the lookup it points to, outside lock_.
     std::shared_ptr<ParentLookup> parentPathToID_ = std::make_shared<ParentLookup>();
     std::vector<std::string> currentWatchedRoots_;
     std::optional<std::chrono::steady_clock::time_point> lastCacheSaveTime_;
