@@ -1,9 +1,11 @@
-// vistrel-bench model ROOT QUERY...: the application model on the index of ROOT. Each query is
-// typed one character at a time; per keystroke it measures the time from assigning the search
+// vistrel-bench model ROOT QUERY... [--burst N]: the application model on the index of ROOT. Each
+// query is typed one character at a time; per keystroke it measures the time from assigning the search
 // text to the published results, and the longest stretch the main thread was busy (the
 // assignment itself, or any one event handled until the results were published), both as the
 // thread's own processor time and as wall time (which also counts time the thread waited for a
-// processor while the search used every core).
+// processor while the search used every core). With --burst, the queries are then typed again and
+// again while N files are created in folders of ROOT (as a build or an unpack would), and the
+// worst keystroke of that stretch is set against the quiet worst.
 #include "BenchCommand.h"
 
 #include "AppModel/AppSettings.h"
@@ -17,9 +19,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -93,9 +101,49 @@ void typeQuery(TimedApplication& app, vistrel::AppViewModel& model, const QStrin
     }
 }
 
-int run(const std::vector<std::string>& args) {
+// Up to `count` folders below root (its own and those one or two levels down), for burst files.
+std::vector<std::filesystem::path> burstFolders(const std::string& root, size_t count) {
+    std::vector<std::filesystem::path> folders{root};
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator() && folders.size() < count;
+         it.increment(error)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();
+        if (it->is_directory(error) && it->path().filename().string()[0] != '.') folders.push_back(it->path());
+    }
+    return folders;
+}
+
+constexpr const char* burstPrefix = "vistrel-burst-";
+
+// Creates `count` small files spread over the folders, as fast as the file system takes them.
+void createBurst(const std::vector<std::filesystem::path>& folders, int count) {
+    for (int i = 0; i < count; ++i)
+        std::ofstream(folders[size_t(i) % folders.size()] / (burstPrefix + std::to_string(i) + ".txt")) << i;
+}
+
+void removeBurst(const std::vector<std::filesystem::path>& folders, int count) {
+    std::error_code ignored;
+    for (int i = 0; i < count; ++i)
+        std::filesystem::remove(folders[size_t(i) % folders.size()] / (burstPrefix + std::to_string(i) + ".txt"),
+                                ignored);
+}
+
+double worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+int run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args;
+    int burst = 0;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--burst" && i + 1 < arguments.size())
+            burst = std::atoi(arguments[++i].c_str());
+        else
+            args.push_back(arguments[i]);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: vistrel-bench model ROOT QUERY...\n");
+        std::fprintf(stderr, "usage: vistrel-bench model ROOT QUERY... [--burst N]\n");
         return 2;
     }
     // Settings and cache go to a scratch folder, never to the user's own.
@@ -128,6 +176,7 @@ int run(const std::vector<std::string>& args) {
                 static_cast<long long>(model.totalIndexedFiles()),
                 static_cast<long long>(model.totalIndexedFolders()), millisecondsSince(scanStart) / 1000);
 
+    double quietWorst = 0;
     for (bool contentSwitch : {true, false}) {
         model.setSearchFileContents(contentSwitch);
         std::printf("content switch %s\n", contentSwitch ? "on" : "off");
@@ -141,12 +190,37 @@ int run(const std::vector<std::string>& args) {
                         *std::max_element(figures.latencies.begin(), figures.latencies.end()),
                         median(figures.engineMs), figures.longestBusy.cpuMs, figures.longestBusy.wallMs,
                         static_cast<long long>(model.totalMatchedCount()));
+            if (!contentSwitch) quietWorst = std::max(quietWorst, worst(figures.latencies));
             model.setSearchText({});
         }
+    }
+    if (burst > 0) {
+        const auto folders = burstFolders(args[0], 50);
+        std::atomic<bool> created = false;
+        std::thread writer([&] {
+            createBurst(folders, burst);
+            created = true;
+        });
+        // Keep typing through the burst and a second after it, while its last batches are applied.
+        Figures figures;
+        std::optional<Clock::time_point> createdAt;
+        while (!createdAt || millisecondsSince(*createdAt) < 1000) {
+            for (size_t i = 1; i < args.size(); ++i) {
+                typeQuery(app, model, QString::fromStdString(args[i]), figures);
+                model.setSearchText({});
+            }
+            if (!createdAt && created) createdAt = Clock::now();
+        }
+        writer.join();
+        std::printf("burst of %d file creations in %zu folders: keystrokes %zu, published median %.2f ms, worst "
+                    "%.2f ms = %.2fx the quiet worst (%.2f ms)\n",
+                    burst, folders.size(), figures.latencies.size(), median(figures.latencies),
+                    worst(figures.latencies), worst(figures.latencies) / quietWorst, quietWorst);
+        removeBurst(folders, burst);
     }
     return 0;
 }
 
-vistrel::bench::Registration registration("model", "ROOT QUERY...", run);
+vistrel::bench::Registration registration("model", "ROOT QUERY... [--burst N]", run);
 
 } // namespace

@@ -119,7 +119,7 @@ int run(const std::vector<std::string>& args) {
                 ratios[ratios.size() / 2]);
     std::printf("resident bytes     %.1f per entry (%zu total)\n", double(snapshot.residentBytes()) / count,
                 snapshot.residentBytes());
-    std::printf("  of which names   %.1f per entry stored (name + differing lower-case form)\n",
+    std::printf("  of which names   %.1f per entry stored (lower-case form with its NUL, name where it differs)\n",
                 double(nameBytes) / count);
     std::printf("  parent paths     %.1f per entry (%zu folders, both forms)\n", double(pathBytes) / count,
                 snapshot.parentPaths().size());

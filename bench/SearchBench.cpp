@@ -1,6 +1,7 @@
 // vistrel-bench search ROOT QUERY...: indexes ROOT (or loads a cache file), then runs each query
 // repeatedly through the name search and prints its median and best time, the total matches and the
-// listed count.
+// listed count. Each median is also given as a ratio to the limit: a bare parallel memmem pass for
+// the query over every lower-cased name laid end to end, measured in the same run.
 #include "BenchCommand.h"
 
 #include "Indexing/IndexCache.h"
@@ -8,12 +9,17 @@
 #include "Platform/UserDirectories.h"
 #include "Search/SearchEngine.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -132,6 +138,73 @@ std::optional<IndexSnapshot> loadIndex(const Settings& settings) {
     return scan.takeSnapshot();
 }
 
+// Every lower-cased name, each followed by a newline, in one block.
+std::string namesEndToEnd(const IndexSnapshot& snapshot) {
+    std::string names;
+    size_t bytes = 0;
+    for (const FileEntry& entry : snapshot.entries())
+        bytes += entry.nameLower().size() + 1;
+    names.reserve(bytes);
+    for (const FileEntry& entry : snapshot.entries()) {
+        names += entry.nameLower();
+        names += '\n';
+    }
+    return names;
+}
+
+// Counts the occurrences of `needle` in eight chunks on the workers, as the search splits its work.
+size_t parallelMemmemCount(std::string_view haystack, std::string_view needle) {
+    constexpr size_t chunks = 8;
+    std::array<size_t, chunks> counts{};
+    const size_t size = (haystack.size() + chunks - 1) / chunks;
+    tbb::parallel_for(
+        tbb::blocked_range<size_t>(0, chunks, 1),
+        [&](const tbb::blocked_range<size_t>& range) {
+            for (size_t c = range.begin(); c != range.end(); ++c) {
+                const size_t begin = std::min(c * size, haystack.size());
+                // Overlap by the needle so that no occurrence is lost at a chunk's end.
+                const size_t end = std::min(begin + size + needle.size() - 1, haystack.size());
+                const char* at = haystack.data() + begin;
+                const char* stop = haystack.data() + end;
+                size_t found = 0;
+                while (needle.size() <= size_t(stop - at)) {
+                    const void* hit = memmem(at, size_t(stop - at), needle.data(), needle.size());
+                    if (hit == nullptr) break;
+                    ++found;
+                    at = static_cast<const char*>(hit) + 1;
+                }
+                counts[c] = found;
+            }
+        },
+        tbb::simple_partitioner());
+    size_t total = 0;
+    for (size_t count : counts)
+        total += count;
+    return total;
+}
+
+double medianMs(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The limit: the median of a bare pass for "report" over the names.
+double measureLimit(const IndexSnapshot& snapshot, int runs) {
+    const std::string names = namesEndToEnd(snapshot);
+    std::vector<double> times;
+    size_t found = 0;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        found = parallelMemmemCount(names, "report");
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double limit = medianMs(times);
+    std::printf("limit: memmem pass over %.1f MB of names: median %.2f ms (%zu hits of \"report\")\n",
+                double(names.size()) / 1e6, limit, found);
+    return limit;
+}
+
 int run(const std::vector<std::string>& args) {
     const std::optional<Settings> settings = parseArguments(args);
     if (!settings) {
@@ -147,8 +220,24 @@ int run(const std::vector<std::string>& args) {
     const IndexSnapshot& snapshot = *index;
     const double indexSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - indexStart).count();
-    std::printf("index: %zu entries in %.1f s\n", snapshot.entries().size(), indexSeconds);
-
+    const double entries = double(std::max<size_t>(snapshot.entries().size(), 1));
+    std::printf("index: %zu entries in %.1f s, %.1f resident bytes per entry\n", snapshot.entries().size(),
+                indexSeconds, double(snapshot.residentBytes()) / entries);
+    // The orders the searches below use are made here, once, as the indexer makes the default one.
+    const auto orderStart = std::chrono::steady_clock::now();
+    snapshot.order(settings->options.sortColumn, settings->options.sortAscending);
+    const double orderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - orderStart).count();
+    const double withOneOrder = double(snapshot.residentBytes()) / entries;
+    int more = 0;
+    for (SortColumn column : allSortColumns)
+        if (column != settings->options.sortColumn && more++ < 2) snapshot.order(column, true);
+    const double withThreeOrders = double(snapshot.residentBytes()) / entries;
+    std::printf("kept order of %s made in %.0f ms; resident bytes per entry with it %.1f, with two more %.1f\n",
+                std::string(rawValue(settings->options.sortColumn)).c_str(), orderMs, withOneOrder,
+                withThreeOrders);
+    std::printf("lower-cased names lie end to end in %zu stretches\n", snapshot.lowerNameRuns()->size());
+    const double limit = measureLimit(snapshot, std::max(settings->runs, 21));
     const SearchEngine engine;
     for (const std::string& query : settings->queries) {
         SearchOptions options = settings->options;
@@ -160,9 +249,11 @@ int run(const std::vector<std::string>& args) {
             times.push_back(result.elapsedMs);
         }
         std::sort(times.begin(), times.end());
-        std::printf("query \"%s\": median %.2f ms, best %.2f ms, matches %lld, listed %zu\n", query.c_str(),
-                    times[times.size() / 2], times.front(), static_cast<long long>(result.totalMatchedCount),
-                    result.items.size());
+        const double median = times[times.size() / 2];
+        std::printf(
+            "query \"%s\": median %.2f ms (%.2fx the limit), best %.2f ms, matches %lld, listed %zu\n",
+            query.c_str(), median, median / limit, times.front(),
+            static_cast<long long>(result.totalMatchedCount), result.items.size());
         for (size_t i = 0; i < std::min(settings->print, result.items.size()); ++i)
             std::printf("%s\n", result.items[i].fullPath().c_str());
     }

@@ -1,5 +1,6 @@
 #include "Indexing/FileIndexer.h"
 
+#include "Indexing/EntryOrder.h"
 #include "Indexing/IndexCache.h"
 #include "Indexing/LiveUpdates.h"
 #include "Indexing/ParallelScan.h"
@@ -16,6 +17,15 @@ constexpr double cachedSnapshotSeconds = 0.05;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The window's first search sorts by modification time, newest first: have that order ready, and
+// every order that `previous` keeps, since the window is likely still sorted that way.
+void keepOrders(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
+    snapshot.order(SortColumn::modifiedAt, false);
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            if (previous.keptOrder(column, ascending)) snapshot.order(column, ascending);
 }
 
 } // namespace
@@ -41,12 +51,15 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
     }
     if (!forceRescan) {
         if (auto cached = loadCache()) {
+            auto lookup = std::make_shared<ParentLookup>();
+            rebuildParentLookup(*cached, *lookup);
             {
                 std::lock_guard guard(lock_);
-                snapshot_ = *cached;
-                rebuildParentLookup(snapshot_, parentPathToID_);
+                storeSnapshotLocked(*cached);
+                parentPathToID_ = std::move(lookup);
             }
             publish(*cached, false, cachedSnapshotSeconds);
+            cacheQueue_.async([cached = *cached] { keepOrders(cached); });
         }
     }
     startFSEvents(roots);
@@ -122,16 +135,19 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
         const IndexSnapshot partial = scan.snapshot();
         {
             std::lock_guard guard(lock_);
-            snapshot_ = partial;
+            storeSnapshotLocked(partial);
         }
         publish(partial, true, secondsSince(start));
     });
     if (stopping_) return;
     const IndexSnapshot final = scan.takeSnapshot();
+    // Made before the new index is published, so that no keystroke waits for them.
+    keepOrders(final, currentSnapshot());
+    auto lookup = std::make_shared<ParentLookup>(scan.takeLookup());
     {
         std::lock_guard guard(lock_);
-        snapshot_ = final;
-        parentPathToID_ = scan.takeLookup();
+        storeSnapshotLocked(final);
+        parentPathToID_ = std::move(lookup);
         isScanning_ = false;
     }
     publish(final, false, secondsSince(start));
@@ -140,26 +156,48 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
 
 void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
+    std::lock_guard batchGuard(liveBatchLock_);
     const std::string home = platform::homeDirectory();
-    IndexSnapshot updated;
-    IndexSnapshot replaced; // the previous index, released only after the lock
-    bool cacheDue = false;
+    IndexSnapshot base;
+    uint64_t baseGeneration = 0;
+    std::shared_ptr<ParentLookup> lookup;
+    bool includeDeep = false;
     {
         std::lock_guard guard(lock_);
         if (isScanning_) return; // the running scan's result replaces the index anyway
-        const std::vector<std::string> examined = pathsToExamine(paths, includeDeep_, home);
-        if (examined.empty()) return;
-        // Room for the new entries, so that adding them does not copy the whole array again.
-        SnapshotData working = snapshot_.mutableCopy(examined.size());
-        const size_t knownParents = working.parentPaths.size();
-        if (!applyChangedPaths(examined, working, parentPathToID_)) {
-            for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
-                parentPathToID_.erase(working.parentPaths[i]);
+        base = snapshot_;
+        baseGeneration = snapshotGeneration_;
+        lookup = parentPathToID_;
+        includeDeep = includeDeep_;
+    }
+    const std::vector<std::string> examined = pathsToExamine(paths, includeDeep, home);
+    if (examined.empty()) return;
+    // Room for the new entries, so that adding them does not copy the whole array again.
+    SnapshotData working = base.mutableCopy(examined.size());
+    const size_t knownParents = working.parentPaths.size();
+    LiveEdit edit;
+    const bool changed = applyChangedPaths(examined, working, *lookup, &edit);
+    auto forgetNewParents = [&] {
+        for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
+            lookup->erase(working.parentPaths[i]);
+    };
+    if (!changed) {
+        forgetNewParents();
+        return;
+    }
+    working.indexedAt = currentTimeSeconds();
+    // `base` keeps the previous index alive until after the lock, so it is never freed under it.
+    IndexSnapshot updated(std::move(working));
+    updated.inheritOrders(base, edit);
+    bool cacheDue = false;
+    {
+        std::lock_guard guard(lock_);
+        // A scan or a cache load that replaced the index meanwhile wins; its lookup is a new one.
+        if (isScanning_ || snapshotGeneration_ != baseGeneration) {
+            forgetNewParents();
             return;
         }
-        working.indexedAt = currentTimeSeconds();
-        replaced = std::exchange(snapshot_, IndexSnapshot(std::move(working)));
-        updated = snapshot_;
+        storeSnapshotLocked(updated);
         const auto now = std::chrono::steady_clock::now();
         if (!lastCacheSaveTime_ || now - *lastCacheSaveTime_ >= liveCacheSaveInterval) {
             lastCacheSaveTime_ = now;
@@ -168,6 +206,11 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     }
     publish(updated, false, 0);
     if (cacheDue) saveCache(updated);
+}
+
+void FileIndexer::storeSnapshotLocked(IndexSnapshot snapshot) {
+    snapshot_ = std::move(snapshot);
+    ++snapshotGeneration_;
 }
 
 void FileIndexer::publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,7 +22,7 @@
 namespace vistrel {
 
 class FileIndexer {
-public:
+  public:
     // Called with the snapshot just made current, whether a first scan is still filling it, and
     // the seconds since that scan began (0.05 for a cached snapshot, 0 for a live update). Runs
     // on the indexer's threads (or the caller of start), never under the indexer's lock.
@@ -50,15 +51,18 @@ public:
     void setIncludeSystemLibraryAndNodeModules(bool include);
     bool includeSystemLibraryAndNodeModules() const;
 
-    // Applies one batch of changed paths (the event monitor's handler). A batch that arrives during
-    // a full scan is dropped.
+    // Applies one batch of changed paths (the event monitor's handler). The new snapshot is built
+    // outside the lock and swapped in under it, so readers never wait for a batch. A batch that
+    // arrives during a full scan, or whose base snapshot was replaced meanwhile, is dropped.
     void handleFileSystemEvents(const std::vector<std::string>& paths);
 
-private:
+  private:
     void startFSEvents(const std::vector<std::string>& roots);
     void startPeriodicRefreshTimer();
     void performFullScan(const std::vector<std::string>& roots, bool includeDeep, bool hadEntries);
     void publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const;
+    // Callers hold the lock.
+    void storeSnapshotLocked(IndexSnapshot snapshot);
     std::optional<IndexSnapshot> loadCache() const;
     void saveCache(const IndexSnapshot& snapshot);
 
@@ -66,9 +70,15 @@ private:
     SnapshotCallback onSnapshotUpdated_;
     std::atomic<bool> stopping_ = false;
 
+    // One live batch at a time, whoever calls; held for a whole batch, never by readers, and taken
+    // before lock_ when both are.
+    std::mutex liveBatchLock_;
     mutable std::mutex lock_; // guards the members below, up to the queues
     IndexSnapshot snapshot_;
-    ParentLookup parentPathToID_;
+    uint64_t snapshotGeneration_ = 0; // raised whenever snapshot_ is replaced
+    // Scans and cache loads replace the pointer; only live batches (one at a time: the monitor's
+    // queue or a direct caller, each under liveBatchLock_), change the lookup it points to, outside lock_.
+    std::shared_ptr<ParentLookup> parentPathToID_ = std::make_shared<ParentLookup>();
     std::vector<std::string> currentWatchedRoots_;
     std::optional<std::chrono::steady_clock::time_point> lastCacheSaveTime_;
     bool isScanning_ = false;

@@ -1,5 +1,6 @@
 #include "Indexing/IndexSnapshot.h"
 
+#include "Indexing/EntryOrder.h"
 #include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 
@@ -18,7 +19,9 @@ const std::shared_ptr<const SnapshotData>& emptyData() {
     return data;
 }
 
-uint16_t clampLength(size_t length) { return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length); }
+uint16_t clampLength(size_t length) {
+    return static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length);
+}
 
 } // namespace
 
@@ -29,36 +32,36 @@ double currentTimeSeconds() {
 
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names) {
     thread_local std::string lower;
-    const std::string_view storedName = names.store(name.substr(0, 0xFFFF));
-    entry.namePtr = storedName.data() ? storedName.data() : "";
-    entry.nameLen = clampLength(storedName.size());
-
+    name = name.substr(0, 0xFFFF);
     lower.clear();
-    appendLowerCased(storedName, lower);
+    appendLowerCased(name, lower);
     if (lower.size() > 0xFFFF) lower.resize(0xFFFF);
+    const size_t lowerSize = lower.size();
 
     // ASCII names lower-case byte by byte, so their extension is the tail of the lower-cased name
     // and needs no second lower-casing.
     thread_local std::string nonAsciiExt;
     std::string_view ext;
-    if (isAscii(storedName)) {
+    if (isAscii(name)) {
         ext = extensionText(lower, entry.isDirectory);
     } else {
-        nonAsciiExt = extractExtension(storedName, entry.isDirectory);
+        nonAsciiExt = extractExtension(name, entry.isDirectory);
         ext = nonAsciiExt;
     }
     const bool extIsTail = std::string_view(lower).ends_with(ext);
-    std::string_view storedLower;
-    if (!extIsTail) {
-        const size_t lowerSize = lower.size();
-        lower += ext.substr(0, 0xFFFF);
-        storedLower = names.store(lower).substr(0, lowerSize);
-    } else {
-        storedLower = lower == storedName ? storedName : names.store(lower);
-    }
-    entry.nameLowerPtr = storedLower.data() ? storedLower.data() : "";
+    const size_t extSize = std::min<size_t>(ext.size(), 0xFFFF);
+    // The lower-cased record: the name, the extension when it is not its tail, and a NUL that
+    // keeps a streamed search from matching across two names.
+    if (!extIsTail) lower += ext.substr(0, extSize);
+    lower += '\0';
+    const std::string_view storedLower =
+        names.store(lower, NameStorage::Stream::lowerNames).substr(0, lowerSize);
+    const std::string_view storedName = name == storedLower ? storedLower : names.store(name);
+    entry.namePtr = storedName.data() ? storedName.data() : "";
+    entry.nameLen = clampLength(storedName.size());
+    entry.nameLowerPtr = storedLower.data();
     entry.nameLowerLen = clampLength(storedLower.size());
-    entry.extLen = clampLength(std::min<size_t>(ext.size(), 0xFFFF));
+    entry.extLen = clampLength(extSize);
     entry.extFollowsLowerName = !extIsTail;
     entry.category = fileCategoryFrom(entry.ext(), entry.isDirectory);
 }
@@ -87,7 +90,8 @@ int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) 
     return static_cast<int32_t>(parentPaths.size() - 1);
 }
 
-SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot, bool matchedInContent) {
+SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot,
+                                bool matchedInContent) {
     return SearchResultItem{.id = entry.id,
                             .name = std::string(entry.name()),
                             .ext = std::string(entry.ext()),
@@ -103,7 +107,8 @@ SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& sna
 
 IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
 
-IndexSnapshot::IndexSnapshot(SnapshotData data) : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
+IndexSnapshot::IndexSnapshot(SnapshotData data)
+    : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
 
 SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
     SnapshotData copy{.entries = {},
@@ -120,8 +125,48 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
     return copy;
 }
 
+std::shared_ptr<const IndexSnapshot::Order> IndexSnapshot::order(SortColumn column, bool ascending) const {
+    const size_t slot = orderSlot(column, ascending);
+    std::lock_guard guard(orders_->building[slot]); // a second search for it waits for the first
+    auto& kept = orders_->orders[slot];
+    if (!kept) kept = std::make_shared<const Order>(buildEntryOrder(*this, column, ascending));
+    return kept;
+}
+
+std::shared_ptr<const IndexSnapshot::Order> IndexSnapshot::keptOrder(SortColumn column,
+                                                                     bool ascending) const {
+    const size_t slot = orderSlot(column, ascending);
+    // An order being made is not kept yet; asking must not wait for it.
+    std::unique_lock guard(orders_->building[slot], std::try_to_lock);
+    return guard.owns_lock() ? orders_->orders[slot] : nullptr;
+}
+
+void IndexSnapshot::inheritOrders(const IndexSnapshot& previous, const LiveEdit& edit) {
+    for (SortColumn column : allSortColumns) {
+        for (bool ascending : {false, true}) {
+            const auto previousOrder = previous.keptOrder(column, ascending);
+            if (!previousOrder) continue;
+            auto patched = std::make_shared<const Order>(
+                patchEntryOrder(*previousOrder, edit, *this, column, ascending));
+            const size_t slot = orderSlot(column, ascending);
+            std::lock_guard guard(orders_->building[slot]);
+            orders_->orders[slot] = std::move(patched);
+        }
+    }
+}
+
+std::shared_ptr<const std::vector<LowerNameRun>> IndexSnapshot::lowerNameRuns() const {
+    std::lock_guard guard(orders_->findingRuns);
+    if (!orders_->runs)
+        orders_->runs = std::make_shared<const std::vector<LowerNameRun>>(findNameRuns(entries()));
+    return orders_->runs;
+}
+
 size_t IndexSnapshot::residentBytes() const {
     size_t bytes = data_->entries.capacity() * sizeof(FileEntry) + data_->names.bytesReserved();
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            if (const auto kept = keptOrder(column, ascending)) bytes += kept->capacity() * sizeof(uint32_t);
     for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
         bytes += paths->capacity() * sizeof(std::string);
         for (const auto& p : *paths)

@@ -2,11 +2,14 @@
 // without any lock while the indexer publishes newer snapshots.
 #pragma once
 
+#include "Indexing/NameRuns.h"
 #include "Indexing/NameStorage.h"
 #include "Models/FileModels.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,8 +46,10 @@ struct SnapshotData {
 // and extension (shared with the tail of the lower-cased name when equal).
 void storeEntryNames(FileEntry& entry, std::string_view name, NameStorage& names);
 
+struct LiveEdit;
+
 class IndexSnapshot {
-public:
+  public:
     // The empty index; its time is the moment the empty value was first used in the process.
     IndexSnapshot();
     explicit IndexSnapshot(SnapshotData data);
@@ -61,11 +66,35 @@ public:
     // A changeable copy: entries and paths are copied, the name chunks are shared. spareEntries:
     // room reserved for entries to be added, so that adding them does not move the array.
     SnapshotData mutableCopy(size_t spareEntries = 0) const;
-    // Bytes held by this snapshot: entry array, name chunks and parent paths.
+    // Bytes held by this snapshot: entry array, name chunks, parent paths and kept orders.
     size_t residentBytes() const;
 
-private:
+    using Order = std::vector<uint32_t>;
+    // Every position in the result order of a sort column and direction. Made on the workers the
+    // first time it is asked for, then kept for the snapshot's life and shared by its copies.
+    std::shared_ptr<const Order> order(SortColumn column, bool ascending) const;
+    // The order when this snapshot keeps it already, else none (also while it is being made).
+    std::shared_ptr<const Order> keptOrder(SortColumn column, bool ascending) const;
+    // For a snapshot that a live batch made from `previous`: keeps every order that `previous`
+    // keeps, patched so that only the entries the batch changed move.
+    void inheritOrders(const IndexSnapshot& previous, const LiveEdit& edit);
+    // The stretches of entries whose lower-cased names lie end to end; made when first asked for.
+    std::shared_ptr<const std::vector<LowerNameRun>> lowerNameRuns() const;
+
+  private:
+    struct KeptOrders {
+        static constexpr size_t count = allSortColumns.size() * 2;
+        std::array<std::mutex, count> building;
+        std::array<std::shared_ptr<const Order>, count> orders; // read and written under `building`
+        std::mutex findingRuns;
+        std::shared_ptr<const std::vector<LowerNameRun>> runs; // under findingRuns
+    };
+    static size_t orderSlot(SortColumn column, bool ascending) {
+        return static_cast<size_t>(column) * 2 + (ascending ? 1 : 0);
+    }
+
     std::shared_ptr<const SnapshotData> data_;
+    std::shared_ptr<KeptOrders> orders_ = std::make_shared<KeptOrders>();
 };
 
 // The listed form of an entry; the parent path keeps its stored case.
@@ -74,13 +103,13 @@ SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& sna
 // Convenience for building small snapshots from paths (tests, tools). Ids follow entry order and
 // totals are counted as entries are added.
 class SnapshotBuilder {
-public:
+  public:
     SnapshotBuilder& add(std::string_view parentPath, std::string_view name, bool isDirectory = false,
                          int64_t size = 0, int64_t createdAt = 0, int64_t modifiedAt = 0);
     SnapshotBuilder& indexedAt(double seconds);
     IndexSnapshot build();
 
-private:
+  private:
     SnapshotData data_{.names = NameStorage(4096)};
     std::unordered_map<std::string, int32_t> parentIDs_;
 };

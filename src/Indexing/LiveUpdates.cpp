@@ -62,7 +62,9 @@ struct EntryKeyHash {
 };
 
 // Counts may have gone astray between scans; they never go below 0.
-void add(int64_t& total, int64_t amount) { total = std::max<int64_t>(total + amount, 0); }
+void add(int64_t& total, int64_t amount) {
+    total = std::max<int64_t>(total + amount, 0);
+}
 
 bool ignoresChange(std::string_view name, std::string_view parent, bool includeDeep,
                    std::string_view homeDirectory) {
@@ -95,7 +97,9 @@ std::vector<std::string> pathsToExamine(const std::vector<std::string>& paths, b
     return result;
 }
 
-bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup) {
+bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup,
+                       LiveEdit* edit) {
+    const size_t previousSize = data.entries.size();
     // Parent ids first (new parents are recorded here, in path order).
     struct Change {
         const std::string* path;
@@ -164,12 +168,18 @@ bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data
             if (!entry.isDirectory) add(data.totalBytes, entry.size);
             entry.id = old.id;
             old = entry;
+            if (edit && found->second < previousSize)
+                edit->changed.push_back(static_cast<uint32_t>(found->second));
         }
         changed = true;
     }
 
+    std::sort(removed.begin(), removed.end());
+    if (edit) {
+        edit->previousSize = static_cast<uint32_t>(previousSize);
+        edit->removed.assign(removed.begin(), removed.end());
+    }
     if (!removed.empty()) {
-        std::sort(removed.begin(), removed.end());
         size_t next = 0;
         size_t kept = 0;
         for (size_t i = 0; i < data.entries.size(); ++i) {

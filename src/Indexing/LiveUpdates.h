@@ -2,6 +2,7 @@
 // again and its entry added, replaced or removed.
 #pragma once
 
+#include "Indexing/EntryOrder.h"
 #include "Indexing/IndexSnapshot.h"
 #include "Indexing/ParentLookup.h"
 
@@ -20,6 +21,8 @@ std::vector<std::string> pathsToExamine(const std::vector<std::string>& paths, b
 
 // Examines each path and adds, replaces or removes its entry in `data`; returns whether an entry
 // changed. Parent paths not known yet are added to `data` and `lookup` even when nothing changed.
-bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup);
+// `edit`, when given, records which entries moved, so that kept orders can be patched.
+bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data, ParentLookup& lookup,
+                       LiveEdit* edit = nullptr);
 
 } // namespace vistrel

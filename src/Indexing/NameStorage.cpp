@@ -5,20 +5,21 @@
 
 namespace vistrel {
 
-std::string_view NameStorage::store(std::string_view text) {
+std::string_view NameStorage::store(std::string_view text, Stream stream) {
     if (text.empty()) return {};
-    if (text.size() > remaining_) {
+    const auto s = static_cast<size_t>(stream);
+    if (text.size() > remaining_[s]) {
         const size_t size = std::max(chunkSize_, text.size());
         chunks_.push_back(Chunk{std::shared_ptr<char[]>(new char[size]), size});
         ++ownChunks_;
-        cursor_ = chunks_.back().bytes.get();
-        remaining_ = size;
+        cursor_[s] = chunks_.back().bytes.get();
+        remaining_[s] = size;
         reserved_ += size;
     }
-    std::memcpy(cursor_, text.data(), text.size());
-    std::string_view stored(cursor_, text.size());
-    cursor_ += text.size();
-    remaining_ -= text.size();
+    std::memcpy(cursor_[s], text.data(), text.size());
+    std::string_view stored(cursor_[s], text.size());
+    cursor_[s] += text.size();
+    remaining_[s] -= text.size();
     return stored;
 }
 

@@ -1,5 +1,6 @@
 // Append-only byte storage for entry names. Chunks never move, so a FileEntry may point into
-// them for as long as a snapshot holds the chunk.
+// them for as long as a snapshot holds the chunk. Lower-cased names go to chunks of their own, so
+// that the names entries get one after another lie end to end and a search can stream over them.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +11,15 @@
 namespace vistrel {
 
 class NameStorage {
-public:
+  public:
     static constexpr size_t defaultChunkSize = size_t(1) << 20;
 
     explicit NameStorage(size_t chunkSize = defaultChunkSize) : chunkSize_(chunkSize) {}
 
+    enum class Stream { names, lowerNames };
+
     // Copies the text and returns a view that stays valid while any holder of the chunk lives.
-    std::string_view store(std::string_view text);
+    std::string_view store(std::string_view text, Stream stream = Stream::names);
     // Keeps every chunk of `other` alive here too; new text still goes to chunks of our own.
     void adopt(const NameStorage& other);
     // Lets `target` hold the chunks this storage made since the last call, so that text stored
@@ -24,7 +27,7 @@ public:
     void shareNewChunks(NameStorage& target);
     size_t bytesReserved() const { return reserved_; }
 
-private:
+  private:
     struct Chunk {
         std::shared_ptr<char[]> bytes;
         size_t size;
@@ -32,8 +35,8 @@ private:
     std::vector<Chunk> chunks_;
     size_t ownChunksShared_ = 0; // chunks of our own (at the end of chunks_) already shared
     size_t ownChunks_ = 0;
-    char* cursor_ = nullptr;
-    size_t remaining_ = 0;
+    char* cursor_[2] = {nullptr, nullptr}; // by stream
+    size_t remaining_[2] = {0, 0};
     size_t chunkSize_;
     size_t reserved_ = 0;
 };

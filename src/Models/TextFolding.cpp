@@ -10,9 +10,17 @@
 namespace vistrel {
 
 bool isAscii(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return false;
-    return true;
+    // Eight bytes at a time: it runs for most names in a pattern search.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 namespace {
@@ -35,7 +43,8 @@ void appendLowerCased(std::string_view utf8, std::string& out) {
             if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + ('a' - 'A'));
         return;
     }
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
     text.toLower(icu::Locale::getRoot());
     toNFC(text).toUTF8String(out);
 }
@@ -50,7 +59,8 @@ std::string lowerCased(std::string_view utf8) {
 std::string nfc(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
     std::string out;
-    toNFC(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())))).toUTF8String(out);
+    toNFC(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size()))))
+        .toUTF8String(out);
     return out;
 }
 

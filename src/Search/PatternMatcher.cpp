@@ -1,6 +1,7 @@
 #include "Search/PatternMatcher.h"
 
 #include "Platform/DebugLog.h"
+#include "Search/RequiredLiterals.h"
 
 #include <unicode/ustring.h>
 
@@ -16,7 +17,8 @@ void PatternTimeBudget::recordTimeOut() {
 }
 
 PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view glob, PatternTimeBudget* budget)
-    : budget_(budget), compiled_(pattern.compiled) {
+    : literals_(requiredLiterals(pattern.source, pattern.caseSensitive)),
+      caseSensitive_(pattern.caseSensitive), budget_(budget), compiled_(pattern.compiled) {
     if (!glob.empty()) glob_ = AsciiGlob::make(glob, pattern.caseSensitive);
     if (!compiled_) return;
     UErrorCode status = U_ZERO_ERROR;
@@ -26,6 +28,8 @@ PatternMatcher::PatternMatcher(const SearchPattern& pattern, std::string_view gl
 }
 
 bool PatternMatcher::found(std::string_view utf8, std::string_view lowerText) {
+    // Most names lack a literal: a substring search turns them away before any matcher looks.
+    if (literalsRuleOut(literals_, caseSensitive_, utf8, lowerText)) return false;
     if (glob_)
         if (const std::optional<bool> answer = glob_->match(utf8, lowerText)) return *answer;
     if (!matcher_) return false;

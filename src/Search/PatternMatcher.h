@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,13 +54,16 @@ class PatternMatcher {
     explicit PatternMatcher(const SearchPattern& pattern, std::string_view glob = {},
                             PatternTimeBudget* budget = nullptr);
 
-    // Whether the pattern matches somewhere in the text. `lowerText` is the text lower-cased, which
+    // Whether the pattern matches somewhere in the text. Texts that lack a piece of plain text which
+    // every match holds are answered without ICU. `lowerText` is the text lower-cased, which
     // the fast wildcard matcher may read instead. A match that runs out of time or stack, or that
     // the budget no longer lets run, counts as no match.
     bool found(std::string_view utf8, std::string_view lowerText);
 
   private:
     std::optional<AsciiGlob> glob_;
+    std::vector<std::string> literals_; // text every match holds, tested before ICU runs
+    bool caseSensitive_;
     PatternTimeBudget* budget_;
     std::shared_ptr<const icu::RegexPattern> compiled_; // outlives the matcher made from it
     std::unique_ptr<icu::RegexMatcher> matcher_;

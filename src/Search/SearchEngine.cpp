@@ -1,9 +1,10 @@
 #include "Search/SearchEngine.h"
 
+#include "Indexing/EntryOrder.h"
+
 #include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
-#include "Search/ResultOrder.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <span>
 
 namespace vistrel {
@@ -21,10 +24,8 @@ namespace {
 constexpr size_t entriesPerChunk = 16000;
 constexpr size_t maxChunks = 8;
 
-// One chunk's part of the answer; written only by the thread that matches the chunk.
+// One chunk's part of the totals; written only by the thread that matches the chunk.
 struct ChunkResult {
-    std::vector<RankedPosition> leaders; // the chunk's first matches in result order, up to the cap
-    std::string collationKeys;           // what the leaders' collation keys point into
     int64_t matchedCount = 0;
     int64_t matchedBytes = 0;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
@@ -45,29 +46,194 @@ struct SearchContext {
     const ParsedKorvaneQuery& query;
     const DateThresholds& thresholds;
     PatternTimeBudget& budget;
+    std::string_view streamedText; // see textEveryMatchNames
+    const std::vector<LowerNameRun>* runs = nullptr;
 };
 
-void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot) {
-    const auto& [snapshot, options, query, thresholds, budget] = context;
-    const auto entries = snapshot.entries();
-    QueryMatcher matcher(query, snapshot, &budget);
-    const ResultOrder order(snapshot, options.sortColumn, options.sortAscending);
-    std::vector<RankedPosition>& leaders = slot.leaders;
-    leaders.reserve(std::min<size_t>((end - begin) / 4, 2048));
-    for (size_t i = begin; i < end; ++i) {
-        const FileEntry& entry = entries[i];
-        if (!passesListFilters(entry, options) || !matcher.matches(entry)) continue;
+// A text that every match's lower-cased name contains, when the query has one (a plain word,
+// matched case-insensitively against names only): the longest. Only entries whose name holds it
+// need the full test, and they are found by streaming over the names.
+std::string_view textEveryMatchNames(const ParsedKorvaneQuery& query) {
+    if (query.caseSensitive || query.matchFullPath) return {};
+    std::string_view longest;
+    for (const auto& condition : query.conditions)
+        if (const auto* substring = std::get_if<ParsedKorvaneQuery::Substring>(&condition))
+            if (!substring->negated && substring->text.size() > longest.size()) longest = substring->text;
+    return longest;
+}
+
+// Zero bytes in [from, to), eight at a time.
+size_t countNuls(const char* from, const char* to) {
+    size_t count = 0;
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    for (; from + 8 <= to; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        // The high bit of each byte that is zero, exactly (no borrow between bytes), then the sum
+        // of those bits by one multiplication (a popcount may be a library call here).
+        const uint64_t zeroBits = ~(((word & low7) + low7) | word | low7) >> 7;
+        count += static_cast<size_t>((zeroBits * 0x0101010101010101ULL) >> 56);
+    }
+    for (; from < to; ++from)
+        count += *from == 0;
+    return count;
+}
+
+// One bit per snapshot position. Chunks share the words at their edges, so words are merged in
+// with an atomic or, once per 64 positions.
+class MatchBits {
+  public:
+    explicit MatchBits(size_t n) : words_((n + 63) / 64) {}
+    bool test(size_t position) const { return (words_[position / 64] >> (position % 64)) & 1; }
+    void merge(size_t word, uint64_t bits) {
+        if (bits != 0) std::atomic_ref<uint64_t>(words_[word]).fetch_or(bits, std::memory_order_relaxed);
+    }
+
+  private:
+    std::vector<uint64_t> words_;
+};
+
+// The full test of one entry: counts it and marks it when it matches.
+class ChunkMatcher {
+  public:
+    ChunkMatcher(const SearchContext& context, ChunkResult& slot, MatchBits& matched)
+        : context_(context), slot_(slot), matched_(matched),
+          matcher_(context.query, context.snapshot, &context.budget) {}
+
+    bool test(size_t i) {
+        const auto& options = context_.options;
+        const FileEntry& entry = context_.snapshot.entries()[i];
+        if (!passesListFilters(entry, options) || !matcher_.matches(entry)) return false;
         // Counted before the bucket filter, so the counts show what each bucket would list.
         const int64_t time = entry.timestamp(options.dateFieldMode);
-        ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
-        ++slot.bucketCounts[bucketIndex(bucketFor(time, thresholds))];
-        if (!bucketMatches(options.dateBucket, time, thresholds)) continue;
-        leaders.push_back(order.ranked(static_cast<uint32_t>(i)));
-        slot.matchedBytes += entry.size;
+        ++slot_.bucketCounts[bucketIndex(DateDivisionBucket::all)];
+        ++slot_.bucketCounts[bucketIndex(bucketFor(time, context_.thresholds))];
+        if (!bucketMatches(options.dateBucket, time, context_.thresholds)) return false;
+        ++slot_.matchedCount;
+        slot_.matchedBytes += entry.size;
+        return true;
     }
-    slot.matchedCount = static_cast<int64_t>(leaders.size());
-    // Ordering here, in parallel, leaves only a merge of the chunks' leaders to the caller.
-    order.keepFirst(leaders, cap(options), slot.collationKeys);
+    void mark(size_t word, uint64_t bits) { matched_.merge(word, bits); }
+
+  private:
+    const SearchContext& context_;
+    ChunkResult& slot_;
+    MatchBits& matched_;
+    QueryMatcher matcher_;
+};
+
+// Tests every entry of the chunk.
+void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                MatchBits& matched) {
+    ChunkMatcher matcher(context, slot, matched);
+    uint64_t bits = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (i % 64 == 0 && i != begin) {
+            matcher.mark(i / 64 - 1, bits);
+            bits = 0;
+        }
+        if (matcher.test(i)) bits |= uint64_t(1) << (i % 64);
+    }
+    matcher.mark((end - 1) / 64, bits);
+}
+
+// Tests only the entries of the chunk whose lower-cased name holds the streamed text, found by
+// searching the names where they lie end to end; the NULs between names tell which entry a hit is in.
+// A hit costs far more than testing one entry in turn, so where hits come more often than one per
+// `denseHits` entries the rest of the chunk is tested entry by entry.
+void streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                 MatchBits& matched) {
+    constexpr size_t denseHits = 64;
+    constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
+    ChunkMatcher matcher(context, slot, matched);
+    const auto entries = context.snapshot.entries();
+    const std::string_view text = context.streamedText;
+    const auto& runs = *context.runs;
+    size_t hits = 0;
+    auto run = std::upper_bound(runs.begin(), runs.end(), begin,
+                                [](size_t position, const LowerNameRun& r) { return position < r.end; });
+    for (; run != runs.end() && run->begin < end; ++run) {
+        size_t index = std::max<size_t>(run->begin, begin);
+        const size_t last = std::min<size_t>(run->end, end) - 1;
+        const char* at = entries[index].nameLowerPtr; // the start of entry `index`'s record
+        const char* stop = lowerRecordEnd(entries[last]);
+        while (at < stop) {
+            const auto* hit =
+                static_cast<const char*>(memmem(at, size_t(stop - at), text.data(), text.size()));
+            if (hit == nullptr) break;
+            // A stretch of one entry may hold a NUL inside its name: no counting there.
+            if (last > index) index += countNuls(at, hit);
+            if (++hits * denseHits > index - begin && index - begin > judgedAfter) {
+                matchChunk(context, index, end, slot, matched);
+                return;
+            }
+            if (matcher.test(index)) matcher.mark(index / 64, uint64_t(1) << (index % 64));
+            if (++index > last) break;
+            at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
+        }
+    }
+}
+
+// The first `limit` marked positions among order[begin, end). That stretch is cut into parts walked
+// on the workers; each part stops once it holds `limit` matches, and the parts are joined in order.
+std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_t begin, size_t end,
+                                        const MatchBits& matched, size_t limit) {
+    const size_t length = end - begin;
+    const size_t parts = std::min<size_t>(maxChunks, std::max<size_t>(length / entriesPerChunk, 1));
+    const size_t partSize = (length + parts - 1) / parts;
+    std::vector<std::vector<uint32_t>> found(parts);
+    tbb::parallel_for(
+        tbb::blocked_range<size_t>(0, parts, 1),
+        [&](const tbb::blocked_range<size_t>& range) {
+            for (size_t part = range.begin(); part != range.end(); ++part) {
+                std::vector<uint32_t>& mine = found[part];
+                const size_t partEnd = begin + std::min((part + 1) * partSize, length);
+                for (size_t k = begin + part * partSize; k < partEnd && mine.size() < limit; ++k)
+                    if (matched.test(order[k])) mine.push_back(order[k]);
+            }
+        },
+        tbb::simple_partitioner());
+    std::vector<uint32_t> positions;
+    for (const auto& part : found) {
+        const size_t take = std::min(part.size(), limit - positions.size());
+        positions.insert(positions.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(take));
+        if (positions.size() == limit) break;
+    }
+    return positions;
+}
+
+// Matches spread over the order about as over the snapshot, so a prefix of twice the expected
+// length usually holds the first `limit`; only when it does not is the rest walked too.
+std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, const MatchBits& matched,
+                                          size_t matchedCount, size_t limit) {
+    const size_t n = order.size();
+    const double expected = double(n) * double(limit) / double(std::max<size_t>(matchedCount, 1));
+    const size_t prefix = 2 * expected < double(n) ? static_cast<size_t>(2 * expected) : n;
+    std::vector<uint32_t> positions = firstMatchesAlong(order, 0, prefix, matched, limit);
+    if (positions.size() < limit && prefix < n) {
+        const auto rest = firstMatchesAlong(order, prefix, n, matched, limit - positions.size());
+        positions.insert(positions.end(), rest.begin(), rest.end());
+    }
+    return positions;
+}
+
+// All matches in result order, sorted directly: cheaper than making an order of every entry when
+// they are few.
+std::vector<uint32_t> sortedMatches(const IndexSnapshot& snapshot, const MatchBits& matched,
+                                    const SearchOptions& options) {
+    std::vector<uint32_t> positions;
+    for (size_t i = 0; i < snapshot.entries().size(); ++i)
+        if (matched.test(i)) positions.push_back(static_cast<uint32_t>(i));
+    const EntryOrder order(snapshot, options.sortColumn, options.sortAscending);
+    std::sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) { return order.before(x, y); });
+    return positions;
+}
+
+// Up to how many matches sorting them directly beats walking the kept order (or making one): a few
+// thousand comparisons against a pass over the order. Without a kept order, all that fit the cap.
+size_t directSortLimit(const IndexSnapshot& snapshot, const SearchOptions& options) {
+    const bool kept = snapshot.keptOrder(options.sortColumn, options.sortAscending) != nullptr;
+    return std::min(cap(options), kept ? snapshot.entries().size() / 1024 : cap(options));
 }
 
 // Building items reads scattered entries, names and parent paths; asking for them a few items ahead
@@ -101,32 +267,47 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const ParsedKorvaneQuery query(options.query, options.caseSensitive, options.useRegex,
                                    options.matchFullPath, thresholds);
     PatternTimeBudget budget;
-    const SearchContext context{snapshot, options, query, thresholds, budget};
+    const std::string_view streamedText = textEveryMatchNames(query);
+    const auto runs = streamedText.empty() ? nullptr : snapshot.lowerNameRuns();
+    const SearchContext context{snapshot, options, query, thresholds, budget, streamedText, runs.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);
+    MatchBits matched(n);
     tbb::parallel_for(
         tbb::blocked_range<size_t>(0, plan.count, 1),
         [&](const tbb::blocked_range<size_t>& chunks) {
             for (size_t i = chunks.begin(); i != chunks.end(); ++i) {
                 const size_t begin = i * plan.size;
                 const size_t end = std::min(begin + plan.size, n);
-                if (begin < end) matchChunk(context, begin, end, slots[i]);
+                if (begin >= end) continue;
+                if (context.runs)
+                    streamChunk(context, begin, end, slots[i], matched);
+                else
+                    matchChunk(context, begin, end, slots[i], matched);
             }
         },
         tbb::simple_partitioner());
 
-    std::vector<std::span<const RankedPosition>> leaders;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{};
     for (const ChunkResult& slot : slots) {
-        leaders.emplace_back(slot.leaders);
         result.totalMatchedCount += slot.matchedCount;
         result.totalMatchedBytes += slot.matchedBytes;
         for (size_t b = 0; b < bucketCounts.size(); ++b)
             bucketCounts[b] += slot.bucketCounts[b];
     }
-    const std::vector<uint32_t> positions =
-        ResultOrder(snapshot, options.sortColumn, options.sortAscending).mergeFirst(leaders, cap(options));
+    // The listed results are the first matches along the column's kept order.
+    // A snapshot that does not keep the order yet (a new column, or a first scan's partial index)
+    // gets one only when the matches are more than the listed ones.
+    const auto matchedCount = static_cast<size_t>(result.totalMatchedCount);
+    std::vector<uint32_t> positions;
+    if (matchedCount > 0 && cap(options) > 0) {
+        if (matchedCount <= directSortLimit(snapshot, options))
+            positions = sortedMatches(snapshot, matched, options);
+        else
+            positions = firstMatchesInOrder(*snapshot.order(options.sortColumn, options.sortAscending),
+                                            matched, matchedCount, cap(options));
+    }
 
     // Copying thousands of names and paths is worth spreading over the workers too.
     result.items.resize(positions.size());

@@ -1,5 +1,6 @@
 #include "Indexing/FileIndexer.h"
 
+#include "Indexing/EntryOrder.h"
 #include "Indexing/IndexCache.h"
 
 #include "TempTree.h"
@@ -354,4 +355,36 @@ TEST_F(IndexedTree, RenamedFolderReportsUnderItsNewPath) {
     ASSERT_TRUE(updated);
     EXPECT_FALSE(find(updated->snapshot, tree.path("home/Documents/Old"), "after.txt"));
     EXPECT_FALSE(find(updated->snapshot, tree.path("home/Documents"), "Old"));
+}
+
+// Every order the index keeps follows each batch: additions, changes, a file that becomes a folder
+// and removals end up where a fresh sort of the new index puts them.
+TEST_F(IndexedTree, LiveBatchesPatchTheKeptOrders) {
+    startIndexer();
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            indexer->currentSnapshot().order(column, ascending);
+    auto expectKeptOrdersFresh = [&](const char* step) {
+        const IndexSnapshot snapshot = indexer->currentSnapshot();
+        for (SortColumn column : allSortColumns) {
+            for (bool ascending : {false, true}) {
+                const auto kept = snapshot.keptOrder(column, ascending);
+                ASSERT_TRUE(kept) << step;
+                EXPECT_EQ(*kept, buildEntryOrder(snapshot, column, ascending))
+                    << step << ": " << rawValue(column) << (ascending ? " ascending" : " descending");
+            }
+        }
+    };
+    apply({tree.file("home/Report 10.pdf", 3), tree.file("home/report 9.pdf", 3),
+           tree.file("home/Documents/a.txt", 10), tree.file("home/Documents/Zed.txt", 100)});
+    expectKeptOrdersFresh("additions");
+    apply({tree.file("home/Documents/notes.txt", 1), tree.file("home/new.md", 10)});
+    expectKeptOrdersFresh("a change and an addition");
+    std::filesystem::remove(tree.path("home/photo.jpg"));
+    tree.folder("home/photo.jpg");
+    std::filesystem::remove(tree.path("home/Documents/a.txt"));
+    std::filesystem::remove(tree.path("home/report 9.pdf"));
+    apply({tree.path("home/photo.jpg"), tree.path("home/Documents/a.txt"), tree.path("home/report 9.pdf"),
+           tree.file("home/Documents/Old/b.txt", 4)});
+    expectKeptOrdersFresh("a file become a folder, removals and an addition");
 }

@@ -1,8 +1,13 @@
 #include "Models/TextFolding.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/PatternMatcher.h"
+#include "Search/RequiredLiterals.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <random>
 
 using namespace vistrel;
 
@@ -83,4 +88,125 @@ TEST(PatternMatcher, PathologicalPatternsRunOutOfTimeAndThenOutOfBudget) {
         budget.recordTimeOut();
     EXPECT_EQ(budget.limitForNextMatch(), 0);
     EXPECT_FALSE(matcher.found("ok", "ok"));
+}
+
+namespace {
+
+// ICU's own answer, without any shortcut.
+bool icuFinds(const SearchPattern& pattern, std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.compiled->matcher(input, status));
+    return U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status);
+}
+
+template <size_t N>
+std::string randomJoin(std::mt19937& random, const std::array<const char*, N>& pieces, int most) {
+    std::string joined;
+    const int count = std::uniform_int_distribution<int>(1, most)(random);
+    for (int i = 0; i < count; ++i)
+        joined += pieces[std::uniform_int_distribution<size_t>(0, N - 1)(random)];
+    return joined;
+}
+
+} // namespace
+
+// Texts that lack a literal of the pattern are answered without ICU; the answer must be ICU's, also
+// for texts that ICU's case folding matches in ways a byte search does not see.
+TEST(PatternMatcher, LiteralPrefilterAgreesWithICUOnRandomPatterns) {
+    static constexpr std::array<const char*, 44> patternPieces = {"img",
+                                                                  "IMG",
+                                                                  "_",
+                                                                  "2024",
+                                                                  "a",
+                                                                  "B",
+                                                                  "ss",
+                                                                  "k",
+                                                                  "s",
+                                                                  "i",
+                                                                  "fi",
+                                                                  "st",
+                                                                  ".",
+                                                                  "\\.",
+                                                                  "\\_",
+                                                                  "\\\\",
+                                                                  "[0-9]",
+                                                                  "[a-c]",
+                                                                  "[^x]",
+                                                                  "[]a]",
+                                                                  "[[a-z]&&[^q]]",
+                                                                  "\\d",
+                                                                  "\\w",
+                                                                  "\\s",
+                                                                  "\\b",
+                                                                  "^",
+                                                                  "$",
+                                                                  "(ab|cd)",
+                                                                  "(?i)",
+                                                                  "(?-i)",
+                                                                  "(?:x)",
+                                                                  "*",
+                                                                  "+",
+                                                                  "?",
+                                                                  "{2}",
+                                                                  "{0,2}",
+                                                                  "*?",
+                                                                  "|",
+                                                                  "\xC3\x9F",
+                                                                  "\xC3\xA9",
+                                                                  "\xE2\x84\xAA",
+                                                                  "\\Q.\\E",
+                                                                  "\\x41",
+                                                                  " "};
+    static constexpr std::array<const char*, 22> textPieces = {"IMG_",     "img_",
+                                                               "2024",     "1234",
+                                                               ".jpg",     "report",
+                                                               "a",        "B",
+                                                               "ss",       "S",
+                                                               "k",        "K",
+                                                               "fi",       "st",
+                                                               "\xC3\x9F", "\xE2\x84\xAA",
+                                                               "\xC5\xBF", "\xEF\xAC\x81",
+                                                               "\xC4\xB0", "\xC3\xA9",
+                                                               "\n",       "\xFF"};
+    std::mt19937 random(12);
+    int compiled = 0;
+    for (int p = 0; p < 3000; ++p) {
+        const bool caseSensitive = p % 2 == 1;
+        const std::string source = randomJoin(random, patternPieces, 5);
+        const auto pattern = SearchPattern::compile(source, caseSensitive);
+        if (!pattern) continue;
+        ++compiled;
+        PatternMatcher matcher(*pattern);
+        for (int t = 0; t < 40; ++t) {
+            const std::string text = randomJoin(random, textPieces, 6);
+            ASSERT_EQ(matcher.found(text, lowerCased(text)), icuFinds(*pattern, text))
+                << source << " on " << text << (caseSensitive ? " (case-sensitive)" : "");
+        }
+    }
+    EXPECT_GT(compiled, 1000); // the pieces make mostly valid patterns
+}
+
+// Which literals a pattern yields decides how much ICU work is saved; the cases show the rules.
+TEST(PatternMatcher, RequiredLiteralsOfPatterns) {
+    struct Case {
+        const char* pattern;
+        bool caseSensitive;
+        std::vector<std::string> literals;
+    };
+    const Case cases[] = {
+        {"^IMG_[0-9]{4}", false, {"img_"}},
+        {"^IMG_[0-9]{4}", true, {"IMG_"}},
+        {"^IMG_.*\\.jpg$", false, {"img_", ".jpg"}},
+        {"reports?", false, {"report"}},
+        {"ab+c", false, {"a", "c"}},
+        {"x(ab|cd)yz", false, {"yz", "x"}},
+        {"a|b", false, {}},
+        {"(?i)abc", true, {}},
+        {"\\x41bc", false, {}},
+        {"\\d{3}-\\d{4}", false, {"-"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(requiredLiterals(c.pattern, c.caseSensitive), c.literals) << c.pattern;
 }

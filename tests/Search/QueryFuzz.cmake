@@ -2,7 +2,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/ClangFuzzer.cmake)
 set(FUZZ_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/QueryFuzzer.cpp
+    ${PROJECT_SOURCE_DIR}/src/Indexing/EntryOrder.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/IndexSnapshot.cpp
+    ${PROJECT_SOURCE_DIR}/src/Indexing/NameRuns.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameStorage.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/FileModels.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/TextFolding.cpp
@@ -15,6 +17,7 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Search/QueryMatcher.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/QuerySizes.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/QueryText.cpp
+    ${PROJECT_SOURCE_DIR}/src/Search/RequiredLiterals.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/SearchPattern.cpp)
 file(GLOB FUZZ_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/Indexing/*.h ${PROJECT_SOURCE_DIR}/src/Models/*.h
      ${PROJECT_SOURCE_DIR}/src/Platform/DebugLog.h
@@ -23,7 +26,7 @@ clang_fuzzer(QUERY_FUZZER query-fuzzer
   SOURCES ${FUZZ_SOURCES}
   DEPENDS ${FUZZ_HEADERS}
   FLAGS -Wall -Wextra -Werror -fsanitize=undefined -fno-sanitize-recover=undefined
-  LIBS -licui18n -licuuc)
+  LIBS -licui18n -licuuc -ltbb)
 
 set(FUZZ_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus)
 file(MAKE_DIRECTORY ${FUZZ_CORPUS})

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace vistrel;
@@ -344,5 +345,86 @@ TEST(SearchEngine, TiesCompareNamesInFileNameOrder) {
             const bool namesFollow = column == SortColumn::name || column == SortColumn::path;
             EXPECT_EQ(listedNames(run(snapshot, options)), up || !namesFollow ? ascending : descending);
         }
+    }
+}
+
+// A snapshot that keeps the column's order lists the first matches along it; one that does not
+// yet sorts its few matches directly. Both must list what the rules list, for every cap, however the
+// matches spread over the order.
+TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
+    const char* names[] = {"Report 2.pdf", "report 10.pdf", "REPORT.txt", "img_0001.JPG", "IMG_0002.jpg",
+                           "notes", "Notes.md", "\xC3\xA9t\xC3\xA9.png", "ete.png", "a", "zeta.rs", ".env"};
+    const char* parents[] = {"/home/u", "/home/u/Docs", "/", "/home/u/.cache", "/home/U"};
+    auto build = [&] {
+        std::mt19937 random(3);
+        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+        SnapshotBuilder builder;
+        for (int i = 0; i < 4000; ++i)
+            builder.add(parents[pick(std::size(parents))], names[pick(std::size(names))], pick(6) == 0,
+                        static_cast<int64_t>(pick(5) * 10), static_cast<int64_t>(pick(4)),
+                        static_cast<int64_t>(pick(8)));
+        return builder.build();
+    };
+    const IndexSnapshot keeping = build();
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            keeping.order(column, ascending);
+    for (const char* text : {"", "report", "img", "zeta", "regex:^n", "pdf"}) {
+        for (SortColumn column : allSortColumns) {
+            for (bool ascending : {false, true}) {
+                SearchOptions options = query(text);
+                options.sortColumn = column;
+                options.sortAscending = ascending;
+                SCOPED_TRACE(std::string(text) + " by " + std::string(rawValue(column)) +
+                             (ascending ? " ascending" : " descending"));
+                // A fresh snapshot sorts its matches directly: all of them fit under the cap.
+                const auto direct = run(build(), options);
+                const std::vector<int32_t> expected = listedIDs(direct);
+                for (int maxResults : {1, 7, 300, 5000}) {
+                    options.maxResults = maxResults;
+                    const auto walked = run(keeping, options);
+                    const size_t listed = std::min(expected.size(), size_t(maxResults));
+                    EXPECT_EQ(listedIDs(walked), std::vector<int32_t>(expected.begin(), expected.begin() + listed))
+                        << "cap " << maxResults;
+                    EXPECT_EQ(walked.totalMatchedCount, direct.totalMatchedCount);
+                }
+            }
+        }
+    }
+}
+
+// Plain words are found by streaming over the lower-cased names where they lie end to end. Names
+// replaced or added by live batches lie elsewhere, a NUL inside a name (a damaged cache) must not
+// shift the count, and hits dense enough to switch to testing entry by entry change nothing.
+TEST(SearchEngine, StreamedWordsFindWhatEveryEntryTestFinds) {
+    const std::string names[] = {"report.pdf", "Report 2024.PDF", std::string("a\0report", 8), std::string("rep\0report", 10), "\xC3\xA9t\xC3\xA9 report",
+                                 "notes.txt", "zz", "REP", ".report", "img_0001.jpg"};
+    std::mt19937 random(5);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    SnapshotBuilder builder;
+    for (int i = 0; i < 9000; ++i)
+        builder.add(i % 3 ? "/home/u" : "/home/u/Docs", names[pick(std::size(names))]);
+    SnapshotData data = builder.build().mutableCopy(100);
+    for (size_t i = 0; i < data.entries.size(); i += 7) {
+        FileEntry replaced = data.makeEntry(names[pick(std::size(names))], 0, 1, 0, 0, false, false);
+        replaced.id = data.entries[i].id;
+        data.entries[i] = replaced;
+    }
+    for (int i = 0; i < 100; ++i) {
+        FileEntry added = data.makeEntry(names[pick(std::size(names))], 0, 1, 0, 0, false, false);
+        added.id = static_cast<int32_t>(data.entries.size());
+        data.entries.push_back(added);
+    }
+    const IndexSnapshot snapshot(std::move(data));
+    for (const char* text : {"report", "rep", "pdf", "zz", "t\xC3\xA9 r", "nothing"}) {
+        SearchOptions options = query(text);
+        options.maxResults = 100000;
+        std::vector<int32_t> expected;
+        for (const FileEntry& entry : snapshot.entries())
+            if (!entry.isHidden && entry.nameLower().find(text) != std::string_view::npos) expected.push_back(entry.id);
+        std::vector<int32_t> listed = listedIDs(run(snapshot, options));
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected) << text;
     }
 }

@@ -1,0 +1,48 @@
+#include "Indexing/NameRuns.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <cstring>
+
+namespace vistrel {
+
+namespace {
+
+// The stretches of entries [begin, end), the first one starting at `begin`.
+void findRunsIn(std::span<const FileEntry> entries, size_t begin, size_t end,
+                std::vector<LowerNameRun>& runs) {
+    const char* expected = nullptr; // where the next record starts if it continues the run
+    bool previousAlone = false;
+    for (size_t i = begin; i < end; ++i) {
+        const FileEntry& entry = entries[i];
+        const size_t recordSize = static_cast<size_t>(lowerRecordEnd(entry) - entry.nameLowerPtr) - 1;
+        const bool alone = std::memchr(entry.nameLowerPtr, 0, recordSize) != nullptr;
+        if (i == begin || alone || previousAlone || entry.nameLowerPtr != expected)
+            runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(i)});
+        ++runs.back().end;
+        expected = lowerRecordEnd(entry);
+        previousAlone = alone;
+    }
+}
+
+} // namespace
+
+std::vector<LowerNameRun> findNameRuns(std::span<const FileEntry> entries) {
+    // Each part starts a stretch of its own; a stretch cut in two is still two valid stretches.
+    constexpr size_t parts = 16;
+    const size_t partSize = (entries.size() + parts - 1) / parts;
+    std::vector<std::vector<LowerNameRun>> found(parts);
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, parts, 1), [&](const tbb::blocked_range<size_t>& range) {
+        for (size_t part = range.begin(); part != range.end(); ++part) {
+            const size_t begin = std::min(part * partSize, entries.size());
+            findRunsIn(entries, begin, std::min(begin + partSize, entries.size()), found[part]);
+        }
+    });
+    std::vector<LowerNameRun> runs;
+    for (const auto& part : found)
+        runs.insert(runs.end(), part.begin(), part.end());
+    return runs;
+}
+
+} // namespace vistrel
