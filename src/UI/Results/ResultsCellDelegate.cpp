@@ -50,7 +50,10 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
         badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
-        if (model_.items().empty()) icons_.clear();
+        if (model_.items().empty()) {
+            icons_.clear();
+            pieces_.clear();
+        }
     });
 }
 
@@ -106,6 +109,18 @@ ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, cons
     return piece;
 }
 
+const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString& text, const Font& font,
+                                                                   qreal width, Ink ink) const {
+    constexpr size_t maxPieces = 8192;
+    PieceKey key{&font, width, text};
+    if (auto found = pieces_.find(key); found != pieces_.end()) return found->second;
+    if (pieces_.size() >= maxPieces) pieces_.clear();
+    Piece piece = layOut(text, font, ink);
+    if (width >= 0 && piece.width > width)
+        piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font, ink);
+    return pieces_.emplace(std::move(key), std::move(piece)).first->second;
+}
+
 const ResultsCellDelegate::Font& ResultsCellDelegate::nameFont(Ink ink) const {
     switch (ink) {
     case Ink::marked:
@@ -129,12 +144,9 @@ const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, Re
         layOutName(cell, row, width);
         return cell;
     }
-    const QString& text = model_.rowTexts(row).cells[size_t(column)];
-    const Font& font = labelFont(column);
-    Piece piece = layOut(text, font);
-    if (piece.width > width) piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font);
+    const Piece& piece = cachedPiece(model_.rowTexts(row).cells[size_t(column)], labelFont(column), width);
     cell.width = piece.width;
-    cell.pieces.push_back(std::move(piece));
+    cell.pieces.push_back(piece);
     return cell;
 }
 
@@ -149,10 +161,11 @@ void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal widt
         runs.push_back({model_.contentBadge(), Ink::badge});
     qreal otherFonts = 0;
     for (const StyledRun& run : runs) {
-        Piece piece = run.ink == Ink::badge ? badgePiece_ : layOut(run.text, nameFont(run.ink), run.ink);
+        const Piece& piece =
+            run.ink == Ink::badge ? badgePiece_ : cachedPiece(run.text, nameFont(run.ink), -1, run.ink);
         if (run.ink != Ink::label) otherFonts += piece.width - name_.metrics.horizontalAdvance(run.text);
         cell.width += piece.width;
-        cell.pieces.push_back(std::move(piece));
+        cell.pieces.push_back(piece);
     }
     if (cell.width <= width) return;
     QString whole;
@@ -163,7 +176,7 @@ void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal widt
     cell.width = 0;
     cell.pieces.clear();
     for (const StyledRun& run : shortenedRuns(shortened, runs)) {
-        cell.pieces.push_back(layOut(run.text, nameFont(run.ink), run.ink));
+        cell.pieces.push_back(cachedPiece(run.text, nameFont(run.ink), -1, run.ink));
         cell.width += cell.pieces.back().width;
     }
 }
