@@ -1,6 +1,7 @@
-// vistrel-bench ui ROOT QUERY...: the real model and main view in a 1220×740 window, offscreen,
-// on the index of ROOT. Each query is typed one key at a time into the search field, each key
-// waiting for its own results to be painted. Per keystroke:
+// vistrel-bench ui ROOT QUERY... [--rounds N]: the real model and main view in a 1220×740 window, offscreen,
+// on the index of ROOT. Each query is typed one key at a time into the search field, once to warm
+// up and then N times (3) measured, each key waiting for its own results to be painted; first with
+// the content switch off, then on. Per keystroke:
 //  - key to painted: from sending the key press to the end of the window repaint in which the
 //    results table's viewport painted the rows of that keystroke's search (its results published,
 //    the table reloaded, painted and flushed);
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -68,10 +70,8 @@ double worst(const std::vector<double>& values) {
 }
 
 bool showsModelResults(const vistrel::ResultsTableView& table, const vistrel::AppViewModel& model) {
-    const auto& shown = table.rows().items();
-    const auto& wanted = model.results();
-    return shown.size() == wanted.size() &&
-           (wanted.empty() || (shown.front().id == wanted.front().id && shown.back().id == wanted.back().id));
+    return std::ranges::equal(table.rows().items(), model.results(), {}, &vistrel::SearchResultItem::id,
+                              &vistrel::SearchResultItem::id);
 }
 
 // Times the main thread's event handling and the results table's paints.
@@ -80,12 +80,14 @@ class TimedApplication : public QApplication {
     using QApplication::QApplication;
 
     vistrel::AppViewModel* model = nullptr;
+    QWidget* view = nullptr;
     // Outermost event handling since the last reset.
     double busyMs = 0;
     double busyCpuMs = 0;
     Clock::time_point lastWorkEnd;
-    // Set by a viewport paint that showed the model's published results; the time is the end of
-    // the outermost event (the window's repaint and flush) that contained it.
+    // Set after the results of a keystroke were published, by the end of the first repaint of the
+    // window (paint and flush) after which the table shows them: either that repaint painted the
+    // reloaded rows, or the table needed no reload because it already showed them.
     bool awaitingResults = false;
     bool paintedResults = false;
     Clock::time_point paintedAt;
@@ -107,8 +109,8 @@ class TimedApplication : public QApplication {
             busyMs += msBetween(start, end);
             busyCpuMs += threadCpuMs() - cpuStart;
             lastWorkEnd = end;
-            if (sawResultsPaint_) {
-                sawResultsPaint_ = false;
+            if (event->type() == QEvent::UpdateRequest && awaitingResults && showsResults()) {
+                awaitingResults = false;
                 paintedResults = true;
                 paintedAt = end;
             }
@@ -119,16 +121,16 @@ class TimedApplication : public QApplication {
   private:
     void noteViewportPaint(QObject* receiver, double ms) {
         auto* table = qobject_cast<vistrel::ResultsTableView*>(receiver->parent());
-        if (!table || receiver != table->viewport()) return;
-        viewportPaintMs.push_back(ms);
-        if (awaitingResults && model && showsModelResults(*table, *model)) {
-            awaitingResults = false;
-            sawResultsPaint_ = true;
-        }
+        if (table && receiver == table->viewport()) viewportPaintMs.push_back(ms);
+    }
+
+    // After a repaint of the window the table shows its rows as they are.
+    bool showsResults() const {
+        const auto* table = view ? view->findChild<vistrel::ResultsTableView*>() : nullptr;
+        return table && showsModelResults(*table, *model);
     }
 
     int depth_ = 0;
-    bool sawResultsPaint_ = false;
 };
 
 // Runs the event loop until `done` holds, checked after every event and at least every
@@ -180,12 +182,8 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
                KeystrokeFigures* figures) {
     vistrel::AppViewModel& model = *app.model;
     for (QChar character : query) {
-        int published = 0;
-        const auto connection =
-            QObject::connect(&model, &vistrel::AppViewModel::lastSearchMsChanged, &app, [&] {
-                ++published;
-                app.awaitingResults = true;
-            });
+        const auto connection = QObject::connect(&model, &vistrel::AppViewModel::lastSearchMsChanged, &app,
+                                                 [&] { app.awaitingResults = true; });
         app.busyMs = 0;
         app.busyCpuMs = 0;
         app.paintedResults = false;
@@ -207,6 +205,19 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
         figures->busyCpuMs.push_back(app.busyCpuMs);
     }
     return true;
+}
+
+void printFigures(const std::string& query, const KeystrokeFigures& figures,
+                  const vistrel::AppViewModel& model) {
+    const double searchMedian = median(figures.searchMs);
+    const double keyMedian = median(figures.keyToPaintedMs);
+    std::printf("  %-12s keys %3zu  key-to-painted median %6.2f ms, worst %7.2f ms | search median %6.2f ms "
+                "| painted - search %+6.2f ms | main busy median %5.2f ms, worst %6.2f ms (processor median "
+                "%5.2f ms) | %lld matches, %zu listed\n",
+                query.c_str(), figures.keyToPaintedMs.size(), keyMedian, worst(figures.keyToPaintedMs),
+                searchMedian, keyMedian - searchMedian, median(figures.busyMs), worst(figures.busyMs),
+                median(figures.busyCpuMs), static_cast<long long>(model.totalMatchedCount()),
+                model.results().size());
 }
 
 // The desktop's text index stands in as the first files of the tree, so content hits exist.
@@ -241,8 +252,16 @@ std::vector<double> paintEveryPage(TimedApplication& app, vistrel::ResultsTableV
 }
 
 int run(const std::vector<std::string>& args) {
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: vistrel-bench ui ROOT QUERY...\n");
+    std::vector<std::string> queries;
+    int rounds = 3;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--rounds" && i + 1 < args.size())
+            rounds = std::max(1, std::atoi(args[++i].c_str()));
+        else
+            queries.push_back(args[i]);
+    }
+    if (args.empty() || queries.empty()) {
+        std::fprintf(stderr, "usage: vistrel-bench ui ROOT QUERY... [--rounds N]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -281,6 +300,7 @@ int run(const std::vector<std::string>& args) {
     auto* view = new vistrel::MainSearchView(
         model, false, [] {}, &window);
     view->resize(windowSize);
+    app.view = view;
     window.show();
     window.activateWindow();
     if (!waitFor(app, [&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) return 1;
@@ -291,28 +311,27 @@ int run(const std::vector<std::string>& args) {
 
     QString widestQuery;
     int64_t widestMatches = -1;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const QString query = QString::fromStdString(args[i]);
-        // The first typing warms the glyph and icon caches and the table's column layout.
-        if (!typeQuery(app, *field, query, nullptr)) return 1;
-        clearQuery(app, *field);
-        KeystrokeFigures figures;
-        if (!typeQuery(app, *field, query, &figures)) return 1;
-        const double searchMedian = median(figures.searchMs);
-        const double keyMedian = median(figures.keyToPaintedMs);
-        std::printf(
-            "  %-14s keys %zu  key-to-painted median %6.2f ms, worst %6.2f ms | search median %6.2f ms "
-            "(painted - search %+.2f ms) | main busy median %5.2f ms, worst %5.2f ms (processor median "
-            "%5.2f ms) | %lld matches, %zu listed\n",
-            args[i].c_str(), figures.keyToPaintedMs.size(), keyMedian, worst(figures.keyToPaintedMs),
-            searchMedian, keyMedian - searchMedian, median(figures.busyMs), worst(figures.busyMs),
-            median(figures.busyCpuMs), static_cast<long long>(model.totalMatchedCount()),
-            model.results().size());
-        if (model.totalMatchedCount() > widestMatches) {
-            widestMatches = model.totalMatchedCount();
-            widestQuery = query;
+    for (bool contentSwitch : {false, true}) {
+        model.setSearchFileContents(contentSwitch);
+        std::printf("content switch %s, %d typings of each query\n",
+                    contentSwitch ? "on (its search runs after the name results)" : "off", rounds);
+        for (const std::string& text : queries) {
+            const QString query = QString::fromStdString(text);
+            // The first typing warms the glyph and icon caches and the table's column layout.
+            if (!typeQuery(app, *field, query, nullptr)) return 1;
+            clearQuery(app, *field);
+            KeystrokeFigures figures;
+            for (int round = 0; round < rounds; ++round) {
+                if (!typeQuery(app, *field, query, &figures)) return 1;
+                if (round + 1 < rounds) clearQuery(app, *field);
+            }
+            printFigures(text, figures, model);
+            if (!contentSwitch && model.totalMatchedCount() > widestMatches) {
+                widestMatches = model.totalMatchedCount();
+                widestQuery = query;
+            }
+            clearQuery(app, *field);
         }
-        clearQuery(app, *field);
     }
 
     // The query with the most matches, its listed rows and the content hits after them.
@@ -339,6 +358,6 @@ int run(const std::vector<std::string>& args) {
     return 0;
 }
 
-vistrel::bench::Registration registration("ui", "ROOT QUERY...", run);
+vistrel::bench::Registration registration("ui", "ROOT QUERY... [--rounds N]", run);
 
 } // namespace
