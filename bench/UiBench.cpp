@@ -162,6 +162,7 @@ struct KeystrokeFigures {
     std::vector<double> searchMs;
     std::vector<double> busyMs;
     std::vector<double> busyCpuMs;
+    size_t tablePaints = 0;
 };
 
 void sendKey(QWidget& field, QChar character) {
@@ -187,6 +188,7 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
         app.busyMs = 0;
         app.busyCpuMs = 0;
         app.paintedResults = false;
+        const size_t paintsBefore = app.viewportPaintMs.size();
         app.awaitingResults = false;
         const auto start = Clock::now();
         sendKey(field, character);
@@ -203,6 +205,7 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
         figures->searchMs.push_back(model.lastSearchMs());
         figures->busyMs.push_back(app.busyMs);
         figures->busyCpuMs.push_back(app.busyCpuMs);
+        figures->tablePaints += app.viewportPaintMs.size() - paintsBefore;
     }
     return true;
 }
@@ -213,11 +216,12 @@ void printFigures(const std::string& query, const KeystrokeFigures& figures,
     const double keyMedian = median(figures.keyToPaintedMs);
     std::printf("  %-12s keys %3zu  key-to-painted median %6.2f ms, worst %7.2f ms | search median %6.2f ms "
                 "| painted - search %+6.2f ms | main busy median %5.2f ms, worst %6.2f ms (processor median "
-                "%5.2f ms) | %lld matches, %zu listed\n",
+                "%5.2f ms) | table paints per key %.1f | %lld matches, %zu listed\n",
                 query.c_str(), figures.keyToPaintedMs.size(), keyMedian, worst(figures.keyToPaintedMs),
                 searchMedian, keyMedian - searchMedian, median(figures.busyMs), worst(figures.busyMs),
-                median(figures.busyCpuMs), static_cast<long long>(model.totalMatchedCount()),
-                model.results().size());
+                median(figures.busyCpuMs),
+                double(figures.tablePaints) / double(figures.keyToPaintedMs.size()),
+                static_cast<long long>(model.totalMatchedCount()), model.results().size());
 }
 
 // The desktop's text index stands in as the first files of the tree, so content hits exist.
