@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 namespace vistrel {
 
@@ -53,6 +54,7 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
         if (model_.items().empty()) {
             icons_.clear();
             pieces_.clear();
+            olderPieces_.clear();
         }
     });
 }
@@ -111,13 +113,20 @@ ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, cons
 
 const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString& text, const Font& font,
                                                                    qreal width, Ink ink) const {
-    constexpr size_t maxPieces = 8192;
+    // Dropping a whole cache at once takes milliseconds of one paint, so the cache is dropped
+    // in two halves, the older first; what the newer half lacks moves over from the older.
+    constexpr size_t piecesPerHalf = 2048;
     PieceKey key{&font, width, text};
     if (auto found = pieces_.find(key); found != pieces_.end()) return found->second;
-    if (pieces_.size() >= maxPieces) pieces_.clear();
-    Piece piece = layOut(text, font, ink);
-    if (width >= 0 && piece.width > width)
-        piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font, ink);
+    Piece piece;
+    if (auto older = olderPieces_.find(key); older != olderPieces_.end()) {
+        piece = older->second;
+    } else {
+        piece = layOut(text, font, ink);
+        if (width >= 0 && piece.width > width)
+            piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font, ink);
+    }
+    if (pieces_.size() >= piecesPerHalf) olderPieces_ = std::exchange(pieces_, {});
     return pieces_.emplace(std::move(key), std::move(piece)).first->second;
 }
 

@@ -107,8 +107,9 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     const Font ext_;
     // The rows painted since the last reload, a screenful or so; the badge of the current language.
     mutable std::unordered_map<int, LaidOutRow> laidOut_;
-    // Laid-out texts of the recent reloads, a few screenfuls; emptied when it grows past its bound.
+    // Laid-out texts of the recent reloads, a few screenfuls, in a newer and an older half.
     mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> pieces_;
+    mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> olderPieces_;
     Piece badgePiece_;
     // Icons by extension ("/" for folders) at the last device pixel ratio painted; dropped when the
     // list empties, which is also when the model releases its memory.
