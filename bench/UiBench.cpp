@@ -92,6 +92,7 @@ class TimedApplication : public QApplication {
     bool paintedResults = false;
     Clock::time_point paintedAt;
     std::vector<double> viewportPaintMs;
+    std::vector<double> viewportPaintCpuMs; // the thread's processor time, without preemption
 
     // Wakes the waiting loops below; its own events are not the application's work.
     QTimer waker;
@@ -100,11 +101,12 @@ class TimedApplication : public QApplication {
         if (receiver == &waker) return QApplication::notify(receiver, event);
         const bool outermost = depth_++ == 0;
         const auto start = Clock::now();
-        const double cpuStart = outermost ? threadCpuMs() : 0;
+        const double cpuStart = threadCpuMs();
         const bool handled = QApplication::notify(receiver, event);
         const auto end = Clock::now();
         --depth_;
-        if (event->type() == QEvent::Paint) noteViewportPaint(receiver, msBetween(start, end));
+        if (event->type() == QEvent::Paint)
+            noteViewportPaint(receiver, msBetween(start, end), threadCpuMs() - cpuStart);
         if (outermost) {
             busyMs += msBetween(start, end);
             busyCpuMs += threadCpuMs() - cpuStart;
@@ -119,9 +121,11 @@ class TimedApplication : public QApplication {
     }
 
   private:
-    void noteViewportPaint(QObject* receiver, double ms) {
+    void noteViewportPaint(QObject* receiver, double ms, double cpuMs) {
         auto* table = qobject_cast<vistrel::ResultsTableView*>(receiver->parent());
-        if (table && receiver == table->viewport()) viewportPaintMs.push_back(ms);
+        if (!table || receiver != table->viewport()) return;
+        viewportPaintMs.push_back(ms);
+        viewportPaintCpuMs.push_back(cpuMs);
     }
 
     // After a repaint of the window the table shows its rows as they are.
@@ -239,19 +243,26 @@ vistrel::ContentSearchEngine::TextContentQuery contentStandIn(const std::string&
     };
 }
 
+struct PaintTimes {
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+};
+
 // Every page of the listed rows painted once, from the top; the viewport paints only.
-std::vector<double> paintEveryPage(TimedApplication& app, vistrel::ResultsTableView& table) {
+PaintTimes paintEveryPage(TimedApplication& app, vistrel::ResultsTableView& table) {
     QScrollBar* bar = table.verticalScrollBar();
     bar->setValue(0);
     settle(app);
     app.viewportPaintMs.clear();
+    app.viewportPaintCpuMs.clear();
     for (int value = 0;; value += table.viewport()->height()) {
         bar->setValue(std::min(value, bar->maximum()));
         table.viewport()->repaint();
         if (value >= bar->maximum()) break;
     }
-    std::vector<double> paints = std::move(app.viewportPaintMs);
+    PaintTimes paints{std::move(app.viewportPaintMs), std::move(app.viewportPaintCpuMs)};
     app.viewportPaintMs.clear();
+    app.viewportPaintCpuMs.clear();
     return paints;
 }
 
@@ -352,13 +363,17 @@ int run(const std::vector<std::string>& args) {
     const size_t contentRows =
         size_t(std::count_if(model.results().begin(), model.results().end(),
                              [](const vistrel::SearchResultItem& item) { return item.matchedInContent; }));
-    std::vector<double> paints = paintEveryPage(app, *table);
-    std::vector<double> repaints = paintEveryPage(app, *table); // rows formatted already
+    const PaintTimes paints = paintEveryPage(app, *table);
+    const PaintTimes repaints = paintEveryPage(app, *table); // rows laid out already
+    std::printf("paint \"%s\" with content: %zu rows (%zu content hits), %zu pages\n",
+                widestQuery.toUtf8().constData(), table->rows().items().size(), contentRows,
+                paints.wallMs.size());
     std::printf(
-        "paint \"%s\" with content: %zu rows (%zu content hits), %zu pages  first paint of a page median "
-        "%.2f ms, worst %.2f ms | repaint median %.2f ms, worst %.2f ms\n",
-        widestQuery.toUtf8().constData(), table->rows().items().size(), contentRows, paints.size(),
-        median(paints), worst(paints), median(repaints), worst(repaints));
+        "  first paint of a page median %.2f ms, worst %.2f ms (processor median %.2f ms, worst %.2f ms)\n",
+        median(paints.wallMs), worst(paints.wallMs), median(paints.cpuMs), worst(paints.cpuMs));
+    std::printf("  repaint median %.2f ms, worst %.2f ms (processor median %.2f ms, worst %.2f ms)\n",
+                median(repaints.wallMs), worst(repaints.wallMs), median(repaints.cpuMs),
+                worst(repaints.cpuMs));
     return 0;
 }
 
