@@ -19,10 +19,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <malloc.h>
 #include <utility>
 
 namespace vistrel {
@@ -155,6 +157,12 @@ void AppDelegate::setupGlobalHotKey() {
 void AppDelegate::setupMemorySavingNotifications() {
     connect(&ApplicationHiding::shared(), &ApplicationHiding::didHide, viewModel_.get(),
             &AppViewModel::releaseTransientMemoryForBackground, Qt::QueuedConnection);
+    // A scan builds the new index on many threads, each with its own heap arena; the free memory
+    // they keep once the scan is over goes back to the system. Trimming takes tens of
+    // milliseconds, so a pool thread does it.
+    connect(viewModel_.get(), &AppViewModel::isIndexingChanged, this, [this] {
+        if (!viewModel_->isIndexing()) QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+    });
 }
 
 void AppDelegate::showAndFocusMainWindow() {

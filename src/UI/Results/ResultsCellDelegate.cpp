@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 namespace vistrel {
 
@@ -50,7 +51,11 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
         badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
-        if (model_.items().empty()) icons_.clear();
+        if (model_.items().empty()) {
+            icons_.clear();
+            pieces_.clear();
+            olderPieces_.clear();
+        }
     });
 }
 
@@ -106,6 +111,25 @@ ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, cons
     return piece;
 }
 
+const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString& text, const Font& font,
+                                                                   qreal width, Ink ink) const {
+    // Dropping a whole cache at once takes milliseconds of one paint, so the cache is dropped
+    // in two halves, the older first; what the newer half lacks moves over from the older.
+    constexpr size_t piecesPerHalf = 2048;
+    PieceKey key{&font, width, text};
+    if (auto found = pieces_.find(key); found != pieces_.end()) return found->second;
+    Piece piece;
+    if (auto older = olderPieces_.find(key); older != olderPieces_.end()) {
+        piece = older->second;
+    } else {
+        piece = layOut(text, font, ink);
+        if (width >= 0 && piece.width > width)
+            piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font, ink);
+    }
+    if (pieces_.size() >= piecesPerHalf) olderPieces_ = std::exchange(pieces_, {});
+    return pieces_.emplace(std::move(key), std::move(piece)).first->second;
+}
+
 const ResultsCellDelegate::Font& ResultsCellDelegate::nameFont(Ink ink) const {
     switch (ink) {
     case Ink::marked:
@@ -129,12 +153,9 @@ const ResultsCellDelegate::LaidOutCell& ResultsCellDelegate::laidOut(int row, Re
         layOutName(cell, row, width);
         return cell;
     }
-    const QString& text = model_.rowTexts(row).cells[size_t(column)];
-    const Font& font = labelFont(column);
-    Piece piece = layOut(text, font);
-    if (piece.width > width) piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font);
+    const Piece& piece = cachedPiece(model_.rowTexts(row).cells[size_t(column)], labelFont(column), width);
     cell.width = piece.width;
-    cell.pieces.push_back(std::move(piece));
+    cell.pieces.push_back(piece);
     return cell;
 }
 
@@ -149,10 +170,11 @@ void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal widt
         runs.push_back({model_.contentBadge(), Ink::badge});
     qreal otherFonts = 0;
     for (const StyledRun& run : runs) {
-        Piece piece = run.ink == Ink::badge ? badgePiece_ : layOut(run.text, nameFont(run.ink), run.ink);
+        const Piece& piece =
+            run.ink == Ink::badge ? badgePiece_ : cachedPiece(run.text, nameFont(run.ink), -1, run.ink);
         if (run.ink != Ink::label) otherFonts += piece.width - name_.metrics.horizontalAdvance(run.text);
         cell.width += piece.width;
-        cell.pieces.push_back(std::move(piece));
+        cell.pieces.push_back(piece);
     }
     if (cell.width <= width) return;
     QString whole;
@@ -163,7 +185,7 @@ void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal widt
     cell.width = 0;
     cell.pieces.clear();
     for (const StyledRun& run : shortenedRuns(shortened, runs)) {
-        cell.pieces.push_back(layOut(run.text, nameFont(run.ink), run.ink));
+        cell.pieces.push_back(cachedPiece(run.text, nameFont(run.ink), -1, run.ink));
         cell.width += cell.pieces.back().width;
     }
 }

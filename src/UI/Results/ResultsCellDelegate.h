@@ -2,7 +2,9 @@
 // light accent and the orange badge of content matches; the other columns as single-line labels
 // shortened in the middle, with the full text as a tooltip when shortened. Fonts and icon pixmaps
 // are made once and texts laid out once per row and width, so repainting a cell neither builds
-// strings nor shapes text.
+// strings nor shapes text. Laid-out texts are also kept by their text, font and width across
+// reloads: while a query is typed, the rows that stay listed and the texts many rows share (dates,
+// sizes, kinds, folders) are not shaped again.
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
@@ -70,10 +72,23 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
+    // A text as laid out in one font, shortened to a width (a negative width: never shortened).
+    struct PieceKey {
+        const Font* font;
+        qreal width;
+        QString text;
+        bool operator==(const PieceKey&) const = default;
+    };
+    struct PieceKeyHash {
+        size_t operator()(const PieceKey& key) const { return qHashMulti(0, key.font, key.width, key.text); }
+    };
 
     const Font& labelFont(ResultsColumn column) const;
     QColor labelColour(ResultsColumn column, const ResultsRowTexts& row, const QPalette& palette) const;
     Piece layOut(const QString& text, const Font& font, Ink ink = Ink::label) const;
+    // layOut() through the cache of laid-out texts; a label wider than `width` (when not negative)
+    // is shortened in the middle.
+    const Piece& cachedPiece(const QString& text, const Font& font, qreal width, Ink ink = Ink::label) const;
     const Font& nameFont(Ink ink) const;
     const LaidOutCell& laidOut(int row, ResultsColumn column, qreal width) const;
     void layOutName(LaidOutCell& cell, int row, qreal width) const;
@@ -92,6 +107,9 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     const Font ext_;
     // The rows painted since the last reload, a screenful or so; the badge of the current language.
     mutable std::unordered_map<int, LaidOutRow> laidOut_;
+    // Laid-out texts of the recent reloads, a few screenfuls, in a newer and an older half.
+    mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> pieces_;
+    mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> olderPieces_;
     Piece badgePiece_;
     // Icons by extension ("/" for folders) at the last device pixel ratio painted; dropped when the
     // list empties, which is also when the model releases its memory.

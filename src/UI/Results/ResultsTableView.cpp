@@ -74,10 +74,13 @@ ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultsTableView::tableSelectionChanged);
 
-    for (auto changed : {&AppViewModel::resultsChanged, &AppViewModel::searchTextChanged,
-                         &AppViewModel::dateFieldModeChanged, &AppViewModel::languageChanged,
-                         &AppViewModel::sortColumnChanged, &AppViewModel::sortAscendingChanged,
-                         &AppViewModel::selectedItemChanged, &AppViewModel::selectedItemsChanged})
+    // A new query is marked in the rows when its results come (every change of the query ends in
+    // published or emptied results): the rows of the previous query are not reloaded and painted
+    // once more with marks that are not theirs, in the middle of every keystroke.
+    for (auto changed :
+         {&AppViewModel::resultsChanged, &AppViewModel::dateFieldModeChanged, &AppViewModel::languageChanged,
+          &AppViewModel::sortColumnChanged, &AppViewModel::sortAscendingChanged,
+          &AppViewModel::selectedItemChanged, &AppViewModel::selectedItemsChanged})
         connect(&model_, changed, this, &ResultsTableView::scheduleRefresh);
     refreshFromModel();
 }
