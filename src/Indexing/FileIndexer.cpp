@@ -49,14 +49,15 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
         std::lock_guard guard(lock_);
         currentWatchedRoots_ = roots;
     }
+    bool usedCache = false;
     if (!forceRescan) {
         if (auto cached = loadCache()) {
-            auto lookup = std::make_shared<ParentLookup>();
-            rebuildParentLookup(*cached, *lookup);
+            usedCache = true;
+            // No parent lookup for the cached index: live changes wait for the scan that always
+            // follows, and that scan brings its own lookup.
             {
                 std::lock_guard guard(lock_);
                 storeSnapshotLocked(*cached);
-                parentPathToID_ = std::move(lookup);
             }
             publish(*cached, false, cachedSnapshotSeconds);
             cacheQueue_.async([cached = *cached] { keepOrders(cached); });
@@ -64,22 +65,34 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
     }
     startFSEvents(roots);
     startPeriodicRefreshTimer();
-    rescanAll(roots);
+    queueFullScan(roots, usedCache ? scanDelayAfterCache : std::chrono::milliseconds(0));
 }
 
 void FileIndexer::rescanAll(const std::vector<std::string>& roots) {
-    bool includeDeep = false;
-    bool hadEntries = false;
+    queueFullScan(roots, std::chrono::milliseconds(0));
+}
+
+void FileIndexer::queueFullScan(const std::vector<std::string>& roots, std::chrono::milliseconds delay) {
     {
         std::lock_guard guard(lock_);
         currentWatchedRoots_ = roots;
         if (isScanning_) return;
         isScanning_ = true;
-        includeDeep = includeDeep_;
-        hadEntries = !snapshot_.isEmpty();
     }
-    scanQueue_.async([this, roots, includeDeep, hadEntries] {
-        if (!stopping_) performFullScan(roots, includeDeep, hadEntries);
+    // The roots and the deep-folder switch are read when the scan begins, so requests made while
+    // it waited still count.
+    scanQueue_.asyncAfter(delay, [this] {
+        if (stopping_) return;
+        std::vector<std::string> scanRoots;
+        bool includeDeep = false;
+        bool hadEntries = false;
+        {
+            std::lock_guard guard(lock_);
+            scanRoots = currentWatchedRoots_;
+            includeDeep = includeDeep_;
+            hadEntries = !snapshot_.isEmpty();
+        }
+        performFullScan(scanRoots, includeDeep, hadEntries);
     });
 }
 

@@ -31,6 +31,9 @@ class FileIndexer {
 
     static constexpr std::chrono::seconds rescanInterval{300};
     static constexpr std::chrono::seconds liveCacheSaveInterval{20};
+    // After a cached index was published, the start's full scan waits this long, so that the
+    // window's first paint does not compete with it for the processors and the disk.
+    static constexpr std::chrono::milliseconds scanDelayAfterCache{1000};
 
     // cacheFile: where the cache lives; none means no cache (the rest works).
     explicit FileIndexer(std::optional<std::string> cacheFile);
@@ -42,7 +45,7 @@ class FileIndexer {
     // Set once, before start.
     void setOnSnapshotUpdated(SnapshotCallback callback);
     // Publishes the cached index (unless forceRescan) before returning, then watches the roots,
-    // starts the periodic rescan and a full scan.
+    // starts the periodic rescan and a full scan (after scanDelayAfterCache when the cache was used).
     void start(const std::vector<std::string>& roots, bool forceRescan);
     // Starts a full scan of the roots unless one is running; either way the roots are the ones the
     // next scan uses. The watched folders do not change.
@@ -59,6 +62,7 @@ class FileIndexer {
   private:
     void startFSEvents(const std::vector<std::string>& roots);
     void startPeriodicRefreshTimer();
+    void queueFullScan(const std::vector<std::string>& roots, std::chrono::milliseconds delay);
     void performFullScan(const std::vector<std::string>& roots, bool includeDeep, bool hadEntries);
     void publish(const IndexSnapshot& snapshot, bool isIndexing, double seconds) const;
     // Callers hold the lock.

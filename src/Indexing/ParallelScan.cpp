@@ -5,6 +5,8 @@
 #include "Models/TextFolding.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,13 @@ constexpr size_t workerNameChunk = 64 * 1024; // small, so that the last, partly
 constexpr auto drainInterval = std::chrono::milliseconds(80);
 
 } // namespace
+
+// Scanning is background work: the window and the searches the user waits for come first, as
+// they would on a desktop that ranks work by its urgency. A higher nice value of the calling
+// thread alone (Linux applies it per thread) needs no privilege.
+void ParallelScan::yieldToInteractiveWork() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), scanNiceness);
+}
 
 unsigned ParallelScan::workerCount() {
     cpu_set_t usable;
@@ -45,7 +54,10 @@ void ParallelScan::run(const std::atomic<bool>& cancelled, const std::function<v
     std::vector<std::thread> workers;
     workers.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        workers.emplace_back([this, &cancelled] { runScanWorker(cancelled); });
+        workers.emplace_back([this, &cancelled] {
+            yieldToInteractiveWork();
+            runScanWorker(cancelled);
+        });
 
     std::unique_lock lock(bufferMutex_);
     while (true) {

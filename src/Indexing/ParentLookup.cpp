@@ -10,11 +10,4 @@ int32_t getParentID(std::string_view path, ParentLookup& lookup, SnapshotData& d
     return id;
 }
 
-void rebuildParentLookup(const IndexSnapshot& snapshot, ParentLookup& lookup) {
-    lookup.clear();
-    const auto& paths = snapshot.parentPaths();
-    for (size_t i = 0; i < paths.size(); ++i)
-        lookup[paths[i]] = static_cast<int32_t>(i);
-}
-
 } // namespace vistrel

@@ -23,7 +23,4 @@ using ParentLookup = std::unordered_map<std::string, int32_t, PathHash, std::equ
 int32_t getParentID(std::string_view path, ParentLookup& lookup, SnapshotData& data,
                     std::string* lowerPath = nullptr);
 
-// The lookup of every parent path of a snapshot; a path listed twice maps to its last index.
-void rebuildParentLookup(const IndexSnapshot& snapshot, ParentLookup& lookup);
-
 } // namespace vistrel

@@ -176,6 +176,26 @@ TEST(FileIndexer, ValidCacheIsPublishedBeforeStartReturns) {
         EXPECT_FALSE(call.isIndexing) << "the index was not empty";
 }
 
+// The scan that follows a cached start waits a moment; roots asked for meanwhile are the ones it reads.
+TEST(FileIndexer, ScanAfterACachedStartReadsTheRootsAskedForWhileItWaited) {
+    TempTree tree;
+    tree.file("first/old.txt");
+    tree.file("second/new.txt");
+    const std::string cache = tree.path("index_v4.cache");
+    ASSERT_TRUE(writeIndexCache(SnapshotBuilder().add(tree.path("first"), "old.txt").build(), cache));
+    Recorder recorder;
+    FileIndexer indexer(cache);
+    indexer.setOnSnapshotUpdated(recorder.callback());
+    indexer.start({tree.path("first")}, false);
+    indexer.rescanAll({tree.path("second")});
+
+    const auto end = recorder.waitForScanEnd();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(find(end->snapshot, tree.path("second"), "new.txt"));
+    EXPECT_FALSE(find(end->snapshot, tree.path("first"), "old.txt"));
+    EXPECT_EQ(recorder.calls().size(), 2u) << "one cached snapshot, then one scan";
+}
+
 TEST(FileIndexer, ForcedStartIgnoresTheCacheAndNoCacheStillWorks) {
     TempTree tree;
     tree.file("root/real.txt");
