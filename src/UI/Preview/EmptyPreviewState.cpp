@@ -24,10 +24,13 @@ EmptyPreviewState::EmptyPreviewState(QWidget* parent) : QWidget(parent) {
     title_ = PreviewStyle::makeLabel({}, ThemeFonts::system(13, QFont::Medium), this);
     subtitle_ = PreviewStyle::makeLabel({}, ThemeFonts::system(11), this);
     subtitle_->setWordWrap(true);
-    for (QLabel* label : {symbol_, title_, subtitle_}) {
+    for (QLabel* label : {symbol_, title_, subtitle_})
         label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label, 0, Qt::AlignHCenter);
-    }
+    layout->addWidget(symbol_, 0, Qt::AlignHCenter);
+    layout->addWidget(title_, 0, Qt::AlignHCenter);
+    // The wrapped text takes the full width: an aligned item would be given the height of its
+    // unwrapped width and cut off its second line.
+    layout->addWidget(subtitle_);
     layout->addStretch();
     applyColours();
 }
