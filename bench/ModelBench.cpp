@@ -7,6 +7,7 @@
 // again while N files are created in folders of ROOT (as a build or an unpack would), and the
 // worst keystroke of that stretch is set against the quiet worst.
 #include "BenchCommand.h"
+#include "ScratchSettings.h"
 
 #include "AppModel/AppSettings.h"
 #include "AppModel/AppViewModel.h"
@@ -15,8 +16,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -146,19 +145,11 @@ int run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "usage: vistrel-bench model ROOT QUERY... [--burst N]\n");
         return 2;
     }
-    // Settings and cache go to a scratch folder, never to the user's own.
-    QTemporaryDir scratch;
-    qputenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (scratch.path() + "/data").toUtf8());
+    const vistrel::bench::ScratchSettings scratch(args[0]);
     int argc = 1;
     char name[] = "vistrel-bench";
     char* argv[] = {name, nullptr};
     TimedApplication app(argc, argv);
-    {
-        QSettings settings(scratch.path() + "/config/Vistrel/Vistrel.conf", QSettings::IniFormat);
-        settings.setValue(vistrel::hasCompletedOnboardingKey, true);
-        settings.setValue(vistrel::indexedRootsKey, QStringList{QString::fromStdString(args[0])});
-    }
 
     // The services the app uses, apart from mount notifications.
     vistrel::AppViewModel model(

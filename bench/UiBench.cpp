@@ -15,6 +15,7 @@
 // its texts, so every page is a first paint). The content hits come from a stand-in for the desktop's
 // text index that returns files of ROOT, so the figures do not depend on that service.
 #include "BenchCommand.h"
+#include "ScratchSettings.h"
 
 #include "AppModel/AppSettings.h"
 #include "AppModel/AppViewModel.h"
@@ -29,8 +30,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -280,27 +279,19 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and cache go to a scratch folder, never to the user's own.
-    QTemporaryDir scratch;
-    qputenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (scratch.path() + "/data").toUtf8());
+    const std::string& root = args[0];
+    const vistrel::bench::ScratchSettings scratch(root);
     int argc = 1;
     char name[] = "vistrel-bench";
     char* argv[] = {name, nullptr};
     TimedApplication app(argc, argv);
-    const std::string& root = args[0];
-    {
-        QSettings settings(scratch.path() + "/config/Vistrel/Vistrel.conf", QSettings::IniFormat);
-        settings.setValue(vistrel::hasCompletedOnboardingKey, true);
-        settings.setValue(vistrel::indexedRootsKey, QStringList{QString::fromStdString(root)});
-    }
 
     vistrel::AppViewModel model(vistrel::AppViewModel::Services{
         std::make_unique<vistrel::LinuxDesktopServices>(), nullptr, contentStandIn(root), {"en"}});
     app.model = &model;
     const auto scanStart = Clock::now();
     if (!waitFor(
-            app, [&] { return !model.isIndexing() && model.lastScanSeconds() > 0.05; }, 600000)) {
+            app, [&] { return !model.isIndexing() && model.lastScanSeconds() > 0; }, 600000)) {
         std::fprintf(stderr, "the scan did not end\n");
         return 1;
     }
