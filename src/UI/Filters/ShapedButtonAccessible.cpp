@@ -9,7 +9,8 @@ namespace {
 
 class ShapedButtonAccessible : public QAccessibleWidget {
   public:
-    explicit ShapedButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit ShapedButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
 
     // A button made checkable after its interface exists still reads as a check box.
     QAccessible::Role role() const override {

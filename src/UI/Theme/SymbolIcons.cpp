@@ -2,9 +2,9 @@
 
 #include "UI/Theme/DrawnIcons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QGuiApplication>
 
 #include <array>
 

@@ -11,6 +11,8 @@ QFont system(qreal points, QFont::Weight weight = QFont::Normal);
 // The system's fixed-pitch font at `points` design points.
 QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);
 // Qt's point size for a design size.
-constexpr qreal pointSize(qreal designPoints) { return designPoints * 72.0 / 96.0; }
+constexpr qreal pointSize(qreal designPoints) {
+    return designPoints * 72.0 / 96.0;
+}
 
 } // namespace vistrel::ThemeFonts
