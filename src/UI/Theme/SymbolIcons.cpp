@@ -109,11 +109,6 @@ void installIconThemeFallback() {
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
-const char* freedesktopIconName(std::string_view symbolName) {
-    const Symbol* symbol = findSymbol(symbolName);
-    return symbol ? symbol->themeName : "";
-}
-
 QIcon symbolIcon(std::string_view symbolName) {
     const Symbol* symbol = findSymbol(symbolName);
     const QString glyph = QString::fromUtf16(symbol ? symbol->glyph : u"?");

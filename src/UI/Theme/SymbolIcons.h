@@ -16,7 +16,4 @@ QIcon symbolIcon(std::string_view symbolName);
 // Adwaita, when it is installed, before the drawn glyphs stand in.
 void installIconThemeFallback();
 
-// The freedesktop icon name that stands for a symbol; empty for an unknown one.
-const char* freedesktopIconName(std::string_view symbolName);
-
 } // namespace vistrel
