@@ -112,7 +112,7 @@ void FilterRows::refreshDateFields() {
         ChipButton* item = dateFieldItems_[i];
         const bool selected = allDateFieldModes[i] == model_.dateFieldMode();
         item->setChecked(selected);
-        item->setShape({5, selected ? ViewStyle::withOpacity(accent, 0.18) : QColor(Qt::transparent)});
+        item->setShape({5, selected ? VistrelTheme::withOpacity(accent, 0.18) : QColor(Qt::transparent)});
         item->setContentColour(selected ? accent : ViewStyle::secondaryText(this));
     }
 }
@@ -130,9 +130,9 @@ void FilterRows::refreshBuckets() {
         chip->setBadgeText(QString::fromStdString(Formatters::formatInt(count)));
         chip->setTitleFont(ThemeFonts::system(11, selected ? QFont::DemiBold : QFont::Normal));
         chip->setShape(
-            {6, selected ? accent : ViewStyle::withOpacity(ViewStyle::controlBackground(this), 0.7)});
-        chip->setBadgeFill(selected ? ViewStyle::withOpacity(Qt::white, 0.24)
-                                    : ViewStyle::withOpacity(ViewStyle::secondaryText(this), 0.14));
+            {6, selected ? accent : VistrelTheme::withOpacity(ViewStyle::controlBackground(this), 0.7)});
+        chip->setBadgeFill(selected ? VistrelTheme::withOpacity(Qt::white, 0.24)
+                                    : VistrelTheme::withOpacity(ViewStyle::secondaryText(this), 0.14));
         // An empty bucket is dimmed, unless it is the chosen one.
         chip->setContentColour(selected    ? QColor(Qt::white)
                                : count < 1 ? ViewStyle::secondaryText(this)

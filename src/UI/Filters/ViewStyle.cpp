@@ -2,6 +2,7 @@
 
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Theme/VistrelTheme.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -42,11 +43,7 @@ QColor primaryText(const QWidget* widget) {
 
 // Half of the primary colour, as secondary labels are on either theme.
 QColor secondaryText(const QWidget* widget) {
-    return withOpacity(primaryText(widget), 0.5);
-}
-
-QColor orange() {
-    return QColor(255, 149, 0);
+    return VistrelTheme::withOpacity(primaryText(widget), 0.5);
 }
 
 QColor green() {
@@ -57,29 +54,12 @@ QColor red() {
     return QColor(255, 59, 48);
 }
 
-QColor withOpacity(QColor colour, qreal opacity) {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 int symbolSize(qreal points) {
     return int(std::ceil(points * 1.2));
 }
 
 QPixmap symbolPixmap(std::string_view symbolName, qreal points, const QColor& colour) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const int side = symbolSize(points);
-    const QSize pixels(int(std::ceil(side * ratio)), int(std::ceil(side * ratio)));
-    QPixmap pixmap = symbolIcon(symbolName).pixmap(pixels);
-    if (pixmap.size() != pixels)
-        pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // One flat colour over the symbol's own shape, as the design's symbols are drawn.
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), colour);
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    return tintedSymbol(symbolName, symbolSize(points), colour, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
 }
 
 QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent) {

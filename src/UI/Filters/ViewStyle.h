@@ -22,12 +22,9 @@ QColor textBackground(const QWidget* widget);
 QColor primaryText(const QWidget* widget);
 QColor secondaryText(const QWidget* widget);
 
-// Named system colours, the same in light and dark themes.
-QColor orange();
+// Named system colours, the same in light and dark themes (orange: VistrelTheme::systemOrange).
 QColor green();
 QColor red();
-
-QColor withOpacity(QColor colour, qreal opacity);
 
 // A text of the core (UTF-8) as Qt text.
 inline QString qtext(std::string_view text) {

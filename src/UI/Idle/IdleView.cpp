@@ -121,7 +121,7 @@ QWidget* IdleView::buildExamples() {
         auto* chip = new ChipButton(text, ThemeFonts::monospaced(11.5, QFont::DemiBold),
                                     QMargins(10, 5, 10, 5), 0, examples);
         chip->setShape({RoundedShape::capsule, ViewStyle::controlBackground(this),
-                        ViewStyle::withOpacity(ViewStyle::secondaryText(this), 0.25), 1});
+                        VistrelTheme::withOpacity(ViewStyle::secondaryText(this), 0.25), 1});
         chip->setContentColour(ViewStyle::primaryText(this));
         connect(chip, &ChipButton::clicked, this, [this, text] { model_.applyQuickQuery(text); });
         row->addWidget(chip);

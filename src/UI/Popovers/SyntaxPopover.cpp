@@ -54,7 +54,7 @@ SyntaxPopover::SyntaxPopover(AppViewModel& model, QWidget* parent) : PopoverFram
         const QString code = QString::fromUtf8(example.code);
         auto* codeButton = new ChipButton(code, ThemeFonts::monospaced(11.5, QFont::DemiBold),
                                           QMargins(7, 2, 7, 2), 0, this);
-        codeButton->setShape({4, ViewStyle::withOpacity(accent, 0.15)});
+        codeButton->setShape({4, VistrelTheme::withOpacity(accent, 0.15)});
         codeButton->setContentColour(accent);
         connect(codeButton, &ChipButton::clicked, this, [&model, code] {
             model.applyQuickQuery(code);

@@ -2,9 +2,9 @@
 
 #include "AppModel/AppViewModel.h"
 #include "UI/Filters/ViewStyle.h"
-#include "UI/Widgets/ElidedLabel.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
+#include "UI/Widgets/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,7 +103,7 @@ VolumeRow::VolumeRow(AppViewModel& model, DiscoveredVolume volume, Placement pla
     row->setSpacing(metrics.spacing);
 
     QWidget* surface = inWizard ? static_cast<QWidget*>(toggle_) : this;
-    const QColor kindColour = kind_ == Kind::externalVolume ? ViewStyle::orange()
+    const QColor kindColour = kind_ == Kind::externalVolume ? VistrelTheme::systemOrange()
                               : inWizard                    ? VistrelTheme::accentLight()
                                                             : VistrelTheme::accent();
     QLabel* kindIcon = ViewStyle::makeSymbolLabel(kindSymbol(kind_), metrics.kindPoints, kindColour, surface);
@@ -150,11 +150,11 @@ QWidget* VolumeRow::buildTitleRow(QWidget* parent) {
             ViewStyle::makeLabel(QString(), ThemeFonts::system(inWizard ? 9.5 : 9, QFont::Bold), badge_);
         badgeLayout->addWidget(badgeLabel_);
         const bool external = kind_ == Kind::externalVolume;
-        const QColor textColour = external ? ViewStyle::orange() : VistrelTheme::accentLight();
+        const QColor textColour = external ? VistrelTheme::systemOrange() : VistrelTheme::accentLight();
         ViewStyle::setTextColour(badgeLabel_, textColour);
-        badge_->setShape({RoundedShape::capsule, external
-                                                     ? ViewStyle::withOpacity(ViewStyle::orange(), 0.18)
-                                                     : ViewStyle::withOpacity(VistrelTheme::accent(), 0.15)});
+        badge_->setShape(
+            {RoundedShape::capsule, external ? VistrelTheme::withOpacity(VistrelTheme::systemOrange(), 0.18)
+                                             : VistrelTheme::withOpacity(VistrelTheme::accent(), 0.15)});
         layout->addWidget(badge_);
     }
     layout->addStretch();
@@ -215,11 +215,11 @@ void VolumeRow::refresh() {
     checkSymbol_->setPixmap(ViewStyle::symbolPixmap(ticked ? "checkmark.square.fill" : "square",
                                                     metrics.checkPoints,
                                                     ticked ? tickColour : ViewStyle::secondaryText(this)));
-    RoundedShape surface{metrics.radius,
-                         ticked ? ViewStyle::withOpacity(accent, 0.08) : ViewStyle::controlBackground(this)};
+    RoundedShape surface{metrics.radius, ticked ? VistrelTheme::withOpacity(accent, 0.08)
+                                                : ViewStyle::controlBackground(this)};
     if (inWizard) {
-        surface.stroke = ticked ? ViewStyle::withOpacity(accent, 0.45)
-                                : ViewStyle::withOpacity(ViewStyle::secondaryText(this), 0.15);
+        surface.stroke = ticked ? VistrelTheme::withOpacity(accent, 0.45)
+                                : VistrelTheme::withOpacity(ViewStyle::secondaryText(this), 0.15);
         surface.strokeWidth = 1;
     }
     setShape(surface);

@@ -62,8 +62,8 @@ void DateBox::applyColours() {
     const QColor secondary = PreviewStyle::secondary(palette());
     const QColor tint = isHighlighted_ ? VistrelTheme::accentLight() : secondary;
     PreviewStyle::setTextColour(title_, tint);
-    age_->setColours(isHighlighted_ ? PreviewStyle::withAlpha(VistrelTheme::accent(), 0.16)
-                                    : PreviewStyle::withAlpha(secondary, 0.12),
+    age_->setColours(isHighlighted_ ? VistrelTheme::withOpacity(VistrelTheme::accent(), 0.16)
+                                    : VistrelTheme::withOpacity(secondary, 0.12),
                      tint);
 }
 
@@ -73,8 +73,8 @@ void DateBox::paintEvent(QPaintEvent*) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     painter.fillPath(box, palette().color(QPalette::Base));
-    painter.setPen(QPen(isHighlighted_ ? PreviewStyle::withAlpha(VistrelTheme::accent(), 0.55)
-                                       : PreviewStyle::withAlpha(PreviewStyle::secondary(palette()), 0.15),
+    painter.setPen(QPen(isHighlighted_ ? VistrelTheme::withOpacity(VistrelTheme::accent(), 0.55)
+                                       : VistrelTheme::withOpacity(PreviewStyle::secondary(palette()), 0.15),
                         1));
     painter.drawPath(box);
 }

@@ -3,6 +3,7 @@
 #include "UI/Preview/PreviewStyle.h"
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Theme/VistrelTheme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -48,7 +49,7 @@ void EmptyPreviewState::changeEvent(QEvent* event) {
 void EmptyPreviewState::applyColours() {
     const QColor secondary = PreviewStyle::secondary(palette());
     PreviewStyle::setTextColour(title_, secondary);
-    PreviewStyle::setTextColour(subtitle_, PreviewStyle::withAlpha(secondary, 0.8));
+    PreviewStyle::setTextColour(subtitle_, VistrelTheme::withOpacity(secondary, 0.8));
 }
 
 } // namespace vistrel

@@ -1,6 +1,7 @@
 #include "UI/Preview/MatchedSnippetBanner.h"
 
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Theme/VistrelTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +10,7 @@
 namespace vistrel {
 
 MatchedSnippetBanner::MatchedSnippetBanner(QWidget* parent)
-    : FilledSection(PreviewStyle::withAlpha(PreviewStyle::orange(), 0.1), parent) {
+    : FilledSection(VistrelTheme::withOpacity(VistrelTheme::systemOrange(), 0.1), parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(4);
@@ -17,7 +18,7 @@ MatchedSnippetBanner::MatchedSnippetBanner(QWidget* parent)
     titleRow->setSpacing(5);
     titleRow->addWidget(PreviewStyle::makeSymbolLabel("doc.text.magnifyingglass", 11, this));
     title_ = PreviewStyle::makeLabel({}, ThemeFonts::system(10, QFont::Bold), this);
-    PreviewStyle::setTextColour(title_, PreviewStyle::orange());
+    PreviewStyle::setTextColour(title_, VistrelTheme::systemOrange());
     titleRow->addWidget(title_);
     titleRow->addStretch();
     layout->addLayout(titleRow);

@@ -16,7 +16,7 @@ QString selectionSummaryText(size_t count, int64_t totalBytes) {
 }
 
 MultiSelectionBanner::MultiSelectionBanner(std::function<void()> onCopyAll, QWidget* parent)
-    : FilledSection(PreviewStyle::withAlpha(VistrelTheme::accent(), 0.14), parent) {
+    : FilledSection(VistrelTheme::withOpacity(VistrelTheme::accent(), 0.14), parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(8);

@@ -50,7 +50,7 @@ PreviewHeaderView::PreviewHeaderView(bool isDetachedWindow, std::function<void()
     chip_->setObjectName(QStringLiteral("kindChip"));
     chip_->setFont(ThemeFonts::system(10, QFont::Bold));
     chip_->setContentsMargins(6, 2, 6, 2);
-    chip_->setColours(PreviewStyle::withAlpha(VistrelTheme::accent(), 0.15), VistrelTheme::accentLight());
+    chip_->setColours(VistrelTheme::withOpacity(VistrelTheme::accent(), 0.15), VistrelTheme::accentLight());
     facts->addWidget(chip_);
     size_ = new QLabel(this);
     size_->setObjectName(QStringLiteral("sizeText"));

@@ -1,6 +1,7 @@
 #include "UI/Preview/PreviewStyle.h"
 
 #include "UI/Theme/SymbolIcons.h"
+#include "UI/Theme/VistrelTheme.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -8,17 +9,8 @@
 
 namespace vistrel::PreviewStyle {
 
-QColor withAlpha(QColor colour, qreal alpha) {
-    colour.setAlphaF(float(colour.alphaF() * alpha));
-    return colour;
-}
-
 QColor secondary(const QPalette& palette) {
-    return withAlpha(palette.color(QPalette::WindowText), 0.6);
-}
-
-QColor orange() {
-    return QColor(255, 149, 0);
+    return VistrelTheme::withOpacity(palette.color(QPalette::WindowText), 0.6);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
@@ -74,7 +66,7 @@ FilledSection::FilledSection(QColor fixed, QWidget* parent) : QWidget(parent), f
 void FilledSection::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(),
-                     fixed_.isValid() ? fixed_ : PreviewStyle::withAlpha(palette().color(role_), alpha_));
+                     fixed_.isValid() ? fixed_ : VistrelTheme::withOpacity(palette().color(role_), alpha_));
 }
 
 CapsuleLabel::CapsuleLabel(QWidget* parent) : QLabel(parent) {

@@ -14,11 +14,8 @@ class QFrame;
 
 namespace vistrel::PreviewStyle {
 
-QColor withAlpha(QColor colour, qreal alpha);
 // The secondary text colour: the window text, dimmed.
 QColor secondary(const QPalette& palette);
-// The warm colour of the passage banner.
-QColor orange();
 
 // The label's text colour.
 void setTextColour(QWidget* widget, const QColor& colour);

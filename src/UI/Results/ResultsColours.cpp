@@ -30,7 +30,7 @@ QColor tertiaryLabel(const QPalette& palette) {
 }
 
 QColor systemOrange(const QPalette& palette) {
-    return isDark(palette) ? QColor(255, 159, 10) : QColor(255, 149, 0);
+    return isDark(palette) ? QColor(255, 159, 10) : VistrelTheme::systemOrange();
 }
 
 QColor bucket(DateDivisionBucket bucket, const QPalette& palette) {

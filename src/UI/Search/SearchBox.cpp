@@ -2,7 +2,7 @@
 
 #include "AppModel/AppViewModel.h"
 #include "UI/Search/SearchField.h"
-#include "UI/Search/TintedSymbol.h"
+#include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/VistrelTheme.h"
 
 #include <QEvent>

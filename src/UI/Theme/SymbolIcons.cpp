@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <array>
+#include <cmath>
 
 namespace vistrel {
 
@@ -103,6 +104,19 @@ class GlyphIconEngine : public PaintedIconEngine {
 };
 
 } // namespace
+
+QPixmap tintedSymbol(std::string_view symbolName, int side, const QColor& colour, qreal devicePixelRatio) {
+    const QSize pixels(int(std::ceil(side * devicePixelRatio)), int(std::ceil(side * devicePixelRatio)));
+    QPixmap pixmap = symbolIcon(symbolName).pixmap(pixels);
+    if (pixmap.size() != pixels)
+        pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
 
 void installIconThemeFallback() {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))

@@ -3,7 +3,9 @@
 // so every symbol shows on a bare system.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 
 #include <string_view>
 
@@ -11,6 +13,10 @@ namespace vistrel {
 
 // The symbol's icon; an unknown name gives a drawn question mark, never a null icon.
 QIcon symbolIcon(std::string_view symbolName);
+
+// The symbol's silhouette filled with one colour, `side` design pixels square at the device
+// ratio, whatever colours the icon theme paints it in.
+QPixmap tintedSymbol(std::string_view symbolName, int side, const QColor& colour, qreal devicePixelRatio);
 
 // Outside a desktop session Qt knows no icon theme: then the freedesktop names are looked up in
 // Adwaita, when it is installed, before the drawn glyphs stand in.

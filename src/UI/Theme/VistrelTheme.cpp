@@ -27,4 +27,14 @@ const QColor& nsRowSelection() {
     return colour;
 }
 
+const QColor& systemOrange() {
+    static const QColor colour(255, 149, 0);
+    return colour;
+}
+
+QColor withOpacity(QColor colour, qreal opacity) {
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
 } // namespace vistrel::VistrelTheme

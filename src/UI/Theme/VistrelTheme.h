@@ -15,5 +15,10 @@ const QColor& nsAccent();
 const QColor& nsAccentLight();
 // The results table's selected-row background.
 const QColor& nsRowSelection();
+// The system orange of badges, warnings and yesterday's dates.
+const QColor& systemOrange();
+
+// The colour with its opacity multiplied by `opacity`.
+QColor withOpacity(QColor colour, qreal opacity);
 
 } // namespace vistrel::VistrelTheme

@@ -165,7 +165,7 @@ QWidget* OnboardingWizardView::buildVolumesSection() {
     column->addLayout(addRow);
 
     auto* tip = new ShapedBox(section);
-    tip->setShape({8, ViewStyle::withOpacity(ViewStyle::green(), 0.08)});
+    tip->setShape({8, VistrelTheme::withOpacity(ViewStyle::green(), 0.08)});
     auto* tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(10, 10, 10, 10);
     tipRow->setSpacing(8);
@@ -184,7 +184,7 @@ QWidget* OnboardingWizardView::buildVolumesSection() {
 
 QWidget* OnboardingWizardView::buildFooter() {
     auto* footer = new FilledStrip(this);
-    footer->fill = [footer] { return ViewStyle::withOpacity(ViewStyle::controlBackground(footer), 0.5); };
+    footer->fill = [footer] { return VistrelTheme::withOpacity(ViewStyle::controlBackground(footer), 0.5); };
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(24, 14, 24, 14);
     selectedCount_ = ViewStyle::makeLabel(QString(), ThemeFonts::system(12, QFont::Medium), footer);
@@ -214,9 +214,9 @@ void OnboardingWizardView::refreshLanguages() {
         const bool current = allAppLanguages[i] == model_.language();
         languageButtons_[i]->setChecked(current);
         languageButtons_[i]->setShape(
-            current ? RoundedShape{10, ViewStyle::withOpacity(accent, 0.16), accent, 2}
+            current ? RoundedShape{10, VistrelTheme::withOpacity(accent, 0.16), accent, 2}
                     : RoundedShape{10, ViewStyle::controlBackground(this),
-                                   ViewStyle::withOpacity(ViewStyle::secondaryText(this), 0.2), 1});
+                                   VistrelTheme::withOpacity(ViewStyle::secondaryText(this), 0.2), 1});
         languageNames_[i]->setFont(ThemeFonts::system(12, current ? QFont::Bold : QFont::Medium));
     }
 }
@@ -226,7 +226,7 @@ void OnboardingWizardView::refreshFooter() {
     selectedCount_->setText(QStringLiteral("%1 selected").arg(roots));
     start_->setEnabled(roots > 0);
     start_->setShape(
-        {6, roots > 0 ? VistrelTheme::accent() : ViewStyle::withOpacity(VistrelTheme::accent(), 0.4)});
+        {6, roots > 0 ? VistrelTheme::accent() : VistrelTheme::withOpacity(VistrelTheme::accent(), 0.4)});
     start_->setContentColour(Qt::white);
 }
 

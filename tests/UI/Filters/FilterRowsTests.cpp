@@ -92,7 +92,8 @@ class FilterRowsTests : public QObject {
         QCOMPARE(chip->role(), QAccessible::CheckBox);
         QCOMPARE(chip->text(QAccessible::Name), QString("Images"));
         QVERIFY(!chip->state().checked);
-        QCOMPARE(chip->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+        QCOMPARE(chip->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::toggleAction()});
 
         PublishedSearches searches(*model);
         chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -160,7 +161,7 @@ class FilterRowsTests : public QObject {
         QCOMPARE(textColour(yesterday->badgeLabel()), expected);
         QCOMPARE(yesterday->shape().fill,
                  selected ? VistrelTheme::accent()
-                          : ViewStyle::withOpacity(ViewStyle::controlBackground(&rows), 0.7));
+                          : VistrelTheme::withOpacity(ViewStyle::controlBackground(&rows), 0.7));
     }
 
     void languageRetitlesBothRows() {

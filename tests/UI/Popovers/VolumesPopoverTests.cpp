@@ -49,9 +49,9 @@ class VolumesPopoverTests : public QObject {
         usb_ = "/media/user/USB Stick";
         added_ = home_ + "/Projects";
         addedOnVolume_ = "/media/user/USB Stick/Photos"; // added by hand, yet on a volume
-        AppViewModelTestAccess::setDiscoveredVolumes(model(), {candidate(home_, true, false), candidate(usb_, false, true),
-                                      candidate(added_, false, false),
-                                      candidate(addedOnVolume_, false, true)});
+        AppViewModelTestAccess::setDiscoveredVolumes(
+            model(), {candidate(home_, true, false), candidate(usb_, false, true),
+                      candidate(added_, false, false), candidate(addedOnVolume_, false, true)});
     }
     void cleanup() { model_.reset(); }
 
@@ -84,7 +84,7 @@ class VolumesPopoverTests : public QObject {
         VolumeRow* usb = rowFor(popover, usb_);
         QVERIFY(home->toggleButton()->isChecked());
         QVERIFY(!usb->toggleButton()->isChecked());
-        QCOMPARE(home->shape().fill, ViewStyle::withOpacity(VistrelTheme::accent(), 0.08));
+        QCOMPARE(home->shape().fill, VistrelTheme::withOpacity(VistrelTheme::accent(), 0.08));
         QCOMPARE(usb->shape().fill, ViewStyle::controlBackground(usb));
 
         // The last root stays.
@@ -96,7 +96,7 @@ class VolumesPopoverTests : public QObject {
         usb->toggleButton()->click();
         QCOMPARE(model().indexedRoots(), (QStringList{home_, usb_}));
         QVERIFY(usb->toggleButton()->isChecked());
-        QCOMPARE(usb->shape().fill, ViewStyle::withOpacity(VistrelTheme::accent(), 0.08));
+        QCOMPARE(usb->shape().fill, VistrelTheme::withOpacity(VistrelTheme::accent(), 0.08));
         QVERIFY(indexing.count() >= 1); // a rescan was asked for
         QCOMPARE(accessibleName(usb->toggleButton()), QString("USB Stick"));
         QCOMPARE(usb->badgeText(), QString("USB / EXT"));
