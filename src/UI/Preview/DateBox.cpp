@@ -6,6 +6,7 @@
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
+#include "UI/Widgets/ElidedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,7 +32,9 @@ DateBox::DateBox(std::string_view symbolName, std::function<void()> onClick, QWi
     symbol_->setFixedSize(12, 12);
     symbol_->setPixmap(PreviewStyle::iconPixmap(symbolIcon(symbolName), 12, this));
     titleRow->addWidget(symbol_);
-    title_ = PreviewStyle::makeLabel({}, ThemeFonts::system(9.5, QFont::Bold), this);
+    // A narrow pane cuts the title with an ellipsis rather than mid-letter.
+    title_ = new ElidedLabel(this);
+    title_->setFont(ThemeFonts::system(9.5, QFont::Bold));
     title_->setObjectName(QStringLiteral("dateTitle"));
     titleRow->addWidget(title_);
     titleRow->addStretch();

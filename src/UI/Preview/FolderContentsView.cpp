@@ -4,6 +4,7 @@
 #include "UI/Preview/PreviewStyle.h"
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Widgets/ElidedLabel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,10 +92,10 @@ FolderContentsView::FolderContentsView(std::function<void()> onSearchInside, Ope
     headerLayout->setSpacing(6);
     headerSymbol_ = PreviewStyle::makeSymbolLabel("folder.badge.gearshape", 11.5, header);
     headerLayout->addWidget(headerSymbol_);
-    headerText_ = PreviewStyle::makeLabel({}, ThemeFonts::system(11.5, QFont::DemiBold), header);
+    headerText_ = new ElidedLabel(header);
+    headerText_->setFont(ThemeFonts::system(11.5, QFont::DemiBold));
     headerText_->setObjectName(QStringLiteral("folderCountText"));
-    headerLayout->addWidget(headerText_);
-    headerLayout->addStretch();
+    headerLayout->addWidget(headerText_, 1);
     auto* searchInside = new QPushButton(QStringLiteral("Cerca dentro questa cartella"), header);
     searchInside->setObjectName(QStringLiteral("searchInsideButton"));
     searchInside->setFont(ThemeFonts::system(11));
