@@ -1,5 +1,5 @@
-// vistrel-bench cache ROOT: writes the scanned index of ROOT to a cache file and loads it back
-// into a searchable snapshot.
+// vistrel-bench cache ROOT [--keep FILE]: writes the scanned index of ROOT to a cache file and loads
+// it back into a searchable snapshot. With --keep the file stays at FILE, for `search --cache FILE`.
 #include "BenchCommand.h"
 
 #include "Indexing/IndexCache.h"
@@ -25,15 +25,17 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 int run(const std::vector<std::string>& args) {
-    if (args.size() != 1) return 2;
+    const bool keep = args.size() == 3 && args[1] == "--keep";
+    if (args.size() != 1 && !keep) return 2;
     const std::atomic<bool> notCancelled = false;
     ParallelScan scan({args[0]}, false, platform::homeDirectory());
     scan.run(notCancelled, [] {});
     const IndexSnapshot snapshot = scan.takeSnapshot();
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("vistrel-bench-" + std::to_string(getpid()) + ".cache"))
-            .string();
+    const std::string path = keep ? args[2]
+                                  : (std::filesystem::temp_directory_path() /
+                                     ("vistrel-bench-" + std::to_string(getpid()) + ".cache"))
+                                        .string();
     double bestWrite = 1e9, bestLoad = 1e9;
     size_t loadedEntries = 0;
     size_t loadedResident = 0;
@@ -53,7 +55,7 @@ int run(const std::vector<std::string>& args) {
     }
     struct stat facts {};
     stat(path.c_str(), &facts);
-    std::filesystem::remove(path);
+    if (!keep) std::filesystem::remove(path);
 
     std::printf("entries            %zu (loaded %zu)\n", snapshot.entries().size(), loadedEntries);
     std::printf("write seconds      %.3f (encode, write, fsync, rename; best of %d)\n", bestWrite, rounds);
@@ -66,7 +68,7 @@ int run(const std::vector<std::string>& args) {
     return loadedEntries == snapshot.entries().size() ? 0 : 1;
 }
 
-Registration registration("cache", "ROOT", run);
+Registration registration("cache", "ROOT [--keep FILE]", run);
 
 } // namespace
 

@@ -21,11 +21,12 @@ class QueryMatcher {
                  PatternTimeBudget* budget = nullptr);
 
     // Whether the entry passes every condition, tested in list order. Defined here, like the
-    // tests it calls, so that the search loop inlines the common ones.
-    bool matches(const FileEntry& entry) {
+    // tests it calls, so that the search loop inlines the common ones. `proven`: a condition of the
+    // query that the caller already knows the entry passes, so it is not tested again.
+    bool matches(const FileEntry& entry, const ParsedKorvaneQuery::Condition* proven = nullptr) {
         size_t nextPattern = 0;
         for (const auto& condition : query_.conditions)
-            if (!passes(condition, entry, nextPattern)) return false;
+            if (&condition != proven && !passes(condition, entry, nextPattern)) return false;
         return true;
     }
 

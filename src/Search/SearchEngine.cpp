@@ -5,6 +5,7 @@
 #include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
+#include "Search/TextFinder.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -46,37 +47,25 @@ struct SearchContext {
     const ParsedKorvaneQuery& query;
     const DateThresholds& thresholds;
     PatternTimeBudget& budget;
-    std::string_view streamedText; // see textEveryMatchNames
+    const ParsedKorvaneQuery::Condition* streamed = nullptr; // see conditionOnEveryMatchName
+    std::string_view streamedText;                           // its text
     const std::vector<LowerNameRun>* runs = nullptr;
 };
 
-// A text that every match's lower-cased name contains, when the query has one (a plain word,
-// matched case-insensitively against names only): the longest. Only entries whose name holds it
-// need the full test, and they are found by streaming over the names.
-std::string_view textEveryMatchNames(const ParsedKorvaneQuery& query) {
-    if (query.caseSensitive || query.matchFullPath) return {};
-    std::string_view longest;
+// A plain word that every match's lower-cased name contains, when the query has one (matched
+// case-insensitively against names only): the longest. Only entries whose name holds it need the
+// other tests, and they are found by streaming over the names.
+const ParsedKorvaneQuery::Condition* conditionOnEveryMatchName(const ParsedKorvaneQuery& query) {
+    if (query.caseSensitive || query.matchFullPath) return nullptr;
+    const ParsedKorvaneQuery::Condition* longest = nullptr;
+    size_t longestSize = 0;
     for (const auto& condition : query.conditions)
         if (const auto* substring = std::get_if<ParsedKorvaneQuery::Substring>(&condition))
-            if (!substring->negated && substring->text.size() > longest.size()) longest = substring->text;
+            if (!substring->negated && substring->text.size() > longestSize) {
+                longest = &condition;
+                longestSize = substring->text.size();
+            }
     return longest;
-}
-
-// Zero bytes in [from, to), eight at a time.
-size_t countNuls(const char* from, const char* to) {
-    size_t count = 0;
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    for (; from + 8 <= to; from += 8) {
-        uint64_t word;
-        std::memcpy(&word, from, 8);
-        // The high bit of each byte that is zero, exactly (no borrow between bytes), then the sum
-        // of those bits by one multiplication (a popcount may be a library call here).
-        const uint64_t zeroBits = ~(((word & low7) + low7) | word | low7) >> 7;
-        count += static_cast<size_t>((zeroBits * 0x0101010101010101ULL) >> 56);
-    }
-    for (; from < to; ++from)
-        count += *from == 0;
-    return count;
 }
 
 // One bit per snapshot position. Chunks share the words at their edges, so words are merged in
@@ -100,10 +89,11 @@ class ChunkMatcher {
         : context_(context), slot_(slot), matched_(matched),
           matcher_(context.query, context.snapshot, &context.budget) {}
 
-    bool test(size_t i) {
+    // proven: a condition the entry is known to pass.
+    bool test(size_t i, const ParsedKorvaneQuery::Condition* proven = nullptr) {
         const auto& options = context_.options;
         const FileEntry& entry = context_.snapshot.entries()[i];
-        if (!passesListFilters(entry, options) || !matcher_.matches(entry)) return false;
+        if (!passesListFilters(entry, options) || !matcher_.matches(entry, proven)) return false;
         // Counted before the bucket filter, so the counts show what each bucket would list.
         const int64_t time = entry.timestamp(options.dateFieldMode);
         ++slot_.bucketCounts[bucketIndex(DateDivisionBucket::all)];
@@ -137,17 +127,62 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     matcher.mark((end - 1) / 64, bits);
 }
 
+// Entries whose lower-cased name holds the streamed text, waiting for their full test. Their records
+// lie far apart, so each would be a cache miss: they are asked for all at once and then tested, and
+// the misses overlap.
+class PendingHits {
+  public:
+    PendingHits(const SearchContext& context, ChunkMatcher& matcher)
+        : entries_(context.snapshot.entries()), textSize_(context.streamedText.size()),
+          proven_(context.streamed), matcher_(matcher) {}
+    ~PendingHits() { flush(); }
+
+    void add(size_t index, const char* hit) {
+        hits_[count_++] = {index, hit};
+        if (count_ == hits_.size()) flush();
+    }
+    void flush() {
+        for (size_t k = 0; k < count_; ++k) {
+            const auto* record = reinterpret_cast<const char*>(&entries_[hits_[k].index]);
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(FileEntry) - 1);
+        }
+        for (size_t k = 0; k < count_; ++k) {
+            const auto [index, hit] = hits_[k];
+            // The hit proves the word when it lies within the name (not in an extension stored after it).
+            const FileEntry& entry = entries_[index];
+            const bool inName = hit + textSize_ <= entry.nameLowerPtr + entry.nameLowerLen;
+            if (inName && matcher_.test(index, proven_))
+                matcher_.mark(index / 64, uint64_t(1) << (index % 64));
+        }
+        count_ = 0;
+    }
+
+  private:
+    struct Hit {
+        size_t index;
+        const char* at;
+    };
+    std::span<const FileEntry> entries_;
+    size_t textSize_;
+    const ParsedKorvaneQuery::Condition* proven_;
+    ChunkMatcher& matcher_;
+    std::array<Hit, 32> hits_{};
+    size_t count_ = 0;
+};
+
 // Tests only the entries of the chunk whose lower-cased name holds the streamed text, found by
 // searching the names where they lie end to end; the NULs between names tell which entry a hit is in.
-// A hit costs far more than testing one entry in turn, so where hits come more often than one per
-// `denseHits` entries the rest of the chunk is tested entry by entry.
+// Where hits come more often than one per `denseHits` entries, testing the rest of the chunk entry
+// by entry is cheaper.
 void streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                  MatchBits& matched) {
-    constexpr size_t denseHits = 64;
+    constexpr size_t denseHits = 4;
     constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
     ChunkMatcher matcher(context, slot, matched);
+    PendingHits pending(context, matcher);
     const auto entries = context.snapshot.entries();
-    const std::string_view text = context.streamedText;
+    const TextFinder finder(context.streamedText);
     const auto& runs = *context.runs;
     size_t hits = 0;
     auto run = std::upper_bound(runs.begin(), runs.end(), begin,
@@ -158,16 +193,17 @@ void streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkRe
         const char* at = entries[index].nameLowerPtr; // the start of entry `index`'s record
         const char* stop = lowerRecordEnd(entries[last]);
         while (at < stop) {
-            const auto* hit =
-                static_cast<const char*>(memmem(at, size_t(stop - at), text.data(), text.size()));
+            size_t nuls = 0;
+            const char* hit = finder.find(at, stop, nuls);
             if (hit == nullptr) break;
             // A stretch of one entry may hold a NUL inside its name: no counting there.
-            if (last > index) index += countNuls(at, hit);
+            if (last > index) index += nuls;
             if (++hits * denseHits > index - begin && index - begin > judgedAfter) {
+                pending.flush();
                 matchChunk(context, index, end, slot, matched);
                 return;
             }
-            if (matcher.test(index)) matcher.mark(index / 64, uint64_t(1) << (index % 64));
+            pending.add(index, hit);
             if (++index > last) break;
             at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
         }
@@ -267,9 +303,13 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const ParsedKorvaneQuery query(options.query, options.caseSensitive, options.useRegex,
                                    options.matchFullPath, thresholds);
     PatternTimeBudget budget;
-    const std::string_view streamedText = textEveryMatchNames(query);
-    const auto runs = streamedText.empty() ? nullptr : snapshot.lowerNameRuns();
-    const SearchContext context{snapshot, options, query, thresholds, budget, streamedText, runs.get()};
+    const ParsedKorvaneQuery::Condition* streamed = conditionOnEveryMatchName(query);
+    const std::string_view streamedText =
+        streamed ? std::string_view(std::get<ParsedKorvaneQuery::Substring>(*streamed).text)
+                 : std::string_view();
+    const auto runs = streamed ? snapshot.lowerNameRuns() : nullptr;
+    const SearchContext context{snapshot, options,  query,        thresholds,
+                                budget,   streamed, streamedText, runs.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);

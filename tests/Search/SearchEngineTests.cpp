@@ -352,8 +352,12 @@ TEST(SearchEngine, TiesCompareNamesInFileNameOrder) {
 // yet sorts its few matches directly. Both must list what the rules list, for every cap, however the
 // matches spread over the order.
 TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
-    const char* names[] = {"Report 2.pdf", "report 10.pdf", "REPORT.txt", "img_0001.JPG", "IMG_0002.jpg",
-                           "notes", "Notes.md", "\xC3\xA9t\xC3\xA9.png", "ete.png", "a", "zeta.rs", ".env"};
+    const char* names[] = {"Report 2.pdf", "report 10.pdf",
+                           "REPORT.txt",   "img_0001.JPG",
+                           "IMG_0002.jpg", "notes",
+                           "Notes.md",     "\xC3\xA9t\xC3\xA9.png",
+                           "ete.png",      "a",
+                           "zeta.rs",      ".env"};
     const char* parents[] = {"/home/u", "/home/u/Docs", "/", "/home/u/.cache", "/home/U"};
     auto build = [&] {
         std::mt19937 random(3);
@@ -384,7 +388,8 @@ TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
                     options.maxResults = maxResults;
                     const auto walked = run(keeping, options);
                     const size_t listed = std::min(expected.size(), size_t(maxResults));
-                    EXPECT_EQ(listedIDs(walked), std::vector<int32_t>(expected.begin(), expected.begin() + listed))
+                    EXPECT_EQ(listedIDs(walked),
+                              std::vector<int32_t>(expected.begin(), expected.begin() + listed))
                         << "cap " << maxResults;
                     EXPECT_EQ(walked.totalMatchedCount, direct.totalMatchedCount);
                 }
@@ -397,8 +402,17 @@ TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
 // replaced or added by live batches lie elsewhere, a NUL inside a name (a damaged cache) must not
 // shift the count, and hits dense enough to switch to testing entry by entry change nothing.
 TEST(SearchEngine, StreamedWordsFindWhatEveryEntryTestFinds) {
-    const std::string names[] = {"report.pdf", "Report 2024.PDF", std::string("a\0report", 8), std::string("rep\0report", 10), "\xC3\xA9t\xC3\xA9 report",
-                                 "notes.txt", "zz", "REP", ".report", "img_0001.jpg"};
+    const std::string names[] = {"report.pdf",
+                                 "Report 2024.PDF",
+                                 std::string("a\0report", 8),
+                                 std::string("rep\0report", 10),
+                                 "\xC3\xA9t\xC3\xA9 report",
+                                 "notes.txt",
+                                 "zz",
+                                 "REP",
+                                 ".report",
+                                 "img_0001.jpg",
+                                 "A.\xCE\xA3"}; // "A.Σ": its extension "σ" is stored after "a.ς"
     std::mt19937 random(5);
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     SnapshotBuilder builder;
@@ -416,12 +430,13 @@ TEST(SearchEngine, StreamedWordsFindWhatEveryEntryTestFinds) {
         data.entries.push_back(added);
     }
     const IndexSnapshot snapshot(std::move(data));
-    for (const char* text : {"report", "rep", "pdf", "zz", "t\xC3\xA9 r", "nothing"}) {
+    for (const char* text : {"report", "rep", "pdf", "zz", "t\xC3\xA9 r", "nothing", "\xCF\x83"}) {
         SearchOptions options = query(text);
         options.maxResults = 100000;
         std::vector<int32_t> expected;
         for (const FileEntry& entry : snapshot.entries())
-            if (!entry.isHidden && entry.nameLower().find(text) != std::string_view::npos) expected.push_back(entry.id);
+            if (!entry.isHidden && entry.nameLower().find(text) != std::string_view::npos)
+                expected.push_back(entry.id);
         std::vector<int32_t> listed = listedIDs(run(snapshot, options));
         std::sort(listed.begin(), listed.end());
         std::sort(expected.begin(), expected.end());

@@ -1,0 +1,44 @@
+#include "Search/TextFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+using namespace vistrel;
+
+// Random texts over a small alphabet with NULs, so that hits, near misses (first and last bytes
+// agree, the middle does not) and hits across the sixteen-byte blocks all occur, and the counted
+// NULs can be checked against a plain count.
+TEST(TextFinder, FindsWhatFindFindsAndCountsTheNulsBefore) {
+    std::mt19937 random(11);
+    const std::string alphabet = std::string("abr\0", 4) + "\xC3\xA9";
+    auto text = [&](size_t length) {
+        std::string out;
+        for (size_t i = 0; i < length; ++i)
+            out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        return out;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const std::string haystack = text(std::uniform_int_distribution<size_t>(0, 90)(random));
+        const std::string needle = text(std::uniform_int_distribution<size_t>(1, 5)(random));
+        const size_t from = std::uniform_int_distribution<size_t>(0, haystack.size())(random);
+        const std::string_view searched = std::string_view(haystack).substr(from);
+        size_t nuls = 0;
+        const char* hit = TextFinder(needle).find(searched.data(), searched.data() + searched.size(), nuls);
+        const size_t expected = searched.find(needle);
+        ASSERT_EQ(hit == nullptr, expected == std::string_view::npos) << round;
+        if (hit == nullptr) continue;
+        ASSERT_EQ(size_t(hit - searched.data()), expected) << round;
+        EXPECT_EQ(nuls, size_t(std::count(searched.begin(), searched.begin() + expected, '\0'))) << round;
+    }
+    // A hit after thousands of blocks: the per-lane NUL counts must not overflow on the way.
+    for (const char* needle : {"z", "zq"}) {
+        const std::string haystack = text(9000) + "zq";
+        size_t nuls = 0;
+        const char* hit = TextFinder(needle).find(haystack.data(), haystack.data() + haystack.size(), nuls);
+        ASSERT_EQ(hit, haystack.data() + 9000);
+        EXPECT_EQ(nuls, size_t(std::count(haystack.begin(), haystack.end(), '\0')));
+    }
+}
