@@ -1,5 +1,6 @@
 #include "Indexing/IndexSnapshot.h"
 
+#include "Indexing/AsciiFoldingNames.h"
 #include "Indexing/EntryOrder.h"
 #include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
@@ -160,6 +161,14 @@ std::shared_ptr<const std::vector<LowerNameRun>> IndexSnapshot::lowerNameRuns() 
     if (!orders_->runs)
         orders_->runs = std::make_shared<const std::vector<LowerNameRun>>(findNameRuns(entries()));
     return orders_->runs;
+}
+
+std::shared_ptr<const std::vector<uint32_t>> IndexSnapshot::namesFoldingToAscii() const {
+    std::lock_guard guard(orders_->findingFolding);
+    if (!orders_->foldingToAscii)
+        orders_->foldingToAscii =
+            std::make_shared<const std::vector<uint32_t>>(findNamesFoldingToAscii(entries()));
+    return orders_->foldingToAscii;
 }
 
 size_t IndexSnapshot::residentBytes() const {

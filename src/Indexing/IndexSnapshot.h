@@ -80,6 +80,9 @@ class IndexSnapshot {
     void inheritOrders(const IndexSnapshot& previous, const LiveEdit& edit);
     // The stretches of entries whose lower-cased names lie end to end; made when first asked for.
     std::shared_ptr<const std::vector<LowerNameRun>> lowerNameRuns() const;
+    // The positions of the entries whose names fold to ASCII (AsciiFoldingNames.h); made when first
+    // asked for.
+    std::shared_ptr<const std::vector<uint32_t>> namesFoldingToAscii() const;
 
   private:
     struct KeptOrders {
@@ -88,6 +91,8 @@ class IndexSnapshot {
         std::array<std::shared_ptr<const Order>, count> orders; // read and written under `building`
         std::mutex findingRuns;
         std::shared_ptr<const std::vector<LowerNameRun>> runs; // under findingRuns
+        std::mutex findingFolding;
+        std::shared_ptr<const std::vector<uint32_t>> foldingToAscii; // under findingFolding
     };
     static size_t orderSlot(SortColumn column, bool ascending) {
         return static_cast<size_t>(column) * 2 + (ascending ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
+#include "Search/RequiredLiterals.h"
 #include "Search/TextFinder.h"
 
 #include <tbb/blocked_range.h>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace vistrel {
@@ -40,6 +42,44 @@ size_t cap(const SearchOptions& options) {
     return static_cast<size_t>(std::max(options.maxResults, 0));
 }
 
+// A piece of text that every match's lower-cased name holds, so that only the entries whose names
+// hold it need testing, found by streaming over the names: the longest plain word of the query
+// (matched case-insensitively against names only), else the longest text that a pattern's every
+// match holds. A hit proves a word; a pattern is still tested. A pattern can also match names that
+// fold to ASCII (AsciiFoldingNames.h) without the text in their lower-cased form: those are all
+// tested too.
+struct StreamedText {
+    std::string text;
+    const ParsedKorvaneQuery::Condition* provenWord = nullptr;
+    bool alsoFoldingNames = false;
+};
+
+std::optional<StreamedText> streamedTextOf(const ParsedKorvaneQuery& query) {
+    if (query.matchFullPath) return std::nullopt;
+    std::optional<StreamedText> word;
+    std::optional<StreamedText> literal;
+    auto consider = [](std::optional<StreamedText>& best, StreamedText candidate) {
+        if (!best || candidate.text.size() > best->text.size()) best = std::move(candidate);
+    };
+    auto considerPattern = [&](const SearchPattern& pattern) {
+        // Lower-cased, as the streamed names are, whatever the pattern's case.
+        const auto literals = requiredLiterals(pattern.source, false);
+        if (!literals.empty()) consider(literal, {literals.front(), nullptr, true});
+    };
+    for (const auto& condition : query.conditions) {
+        if (const auto* substring = std::get_if<ParsedKorvaneQuery::Substring>(&condition)) {
+            if (!substring->negated && !query.caseSensitive)
+                consider(word, {substring->text, &condition, false});
+        } else if (const auto* wildcard = std::get_if<ParsedKorvaneQuery::Wildcard>(&condition)) {
+            if (!wildcard->negated) considerPattern(wildcard->pattern);
+        } else if (const auto* regex = std::get_if<ParsedKorvaneQuery::Regex>(&condition)) {
+            if (!regex->negated) considerPattern(regex->pattern);
+        }
+    }
+    if (word && (!literal || word->text.size() >= literal->text.size())) return word;
+    return literal;
+}
+
 // What the chunks of one search read, and the pattern time budget that they share.
 struct SearchContext {
     const IndexSnapshot& snapshot;
@@ -47,26 +87,10 @@ struct SearchContext {
     const ParsedKorvaneQuery& query;
     const DateThresholds& thresholds;
     PatternTimeBudget& budget;
-    const ParsedKorvaneQuery::Condition* streamed = nullptr; // see conditionOnEveryMatchName
-    std::string_view streamedText;                           // its text
+    const StreamedText* streamed = nullptr;
     const std::vector<LowerNameRun>* runs = nullptr;
+    const std::vector<uint32_t>* foldingNames = nullptr; // when the streamed text asks for them
 };
-
-// A plain word that every match's lower-cased name contains, when the query has one (matched
-// case-insensitively against names only): the longest. Only entries whose name holds it need the
-// other tests, and they are found by streaming over the names.
-const ParsedKorvaneQuery::Condition* conditionOnEveryMatchName(const ParsedKorvaneQuery& query) {
-    if (query.caseSensitive || query.matchFullPath) return nullptr;
-    const ParsedKorvaneQuery::Condition* longest = nullptr;
-    size_t longestSize = 0;
-    for (const auto& condition : query.conditions)
-        if (const auto* substring = std::get_if<ParsedKorvaneQuery::Substring>(&condition))
-            if (!substring->negated && substring->text.size() > longestSize) {
-                longest = &condition;
-                longestSize = substring->text.size();
-            }
-    return longest;
-}
 
 // One bit per snapshot position. Chunks share the words at their edges, so words are merged in
 // with an atomic or, once per 64 positions.
@@ -133,8 +157,8 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
 class PendingHits {
   public:
     PendingHits(const SearchContext& context, ChunkMatcher& matcher)
-        : entries_(context.snapshot.entries()), textSize_(context.streamedText.size()),
-          proven_(context.streamed), matcher_(matcher) {}
+        : entries_(context.snapshot.entries()), textSize_(context.streamed->text.size()),
+          proven_(context.streamed->provenWord), matcher_(matcher) {}
     ~PendingHits() { flush(); }
 
     void add(size_t index, const char* hit) {
@@ -149,10 +173,10 @@ class PendingHits {
         }
         for (size_t k = 0; k < count_; ++k) {
             const auto [index, hit] = hits_[k];
-            // The hit proves the word when it lies within the name (not in an extension stored after it).
+            // A hit proves the word when it lies within the name (not in an extension stored after it).
             const FileEntry& entry = entries_[index];
             const bool inName = hit + textSize_ <= entry.nameLowerPtr + entry.nameLowerLen;
-            if (inName && matcher_.test(index, proven_))
+            if ((inName || !proven_) && matcher_.test(index, inName ? proven_ : nullptr))
                 matcher_.mark(index / 64, uint64_t(1) << (index % 64));
         }
         count_ = 0;
@@ -174,16 +198,17 @@ class PendingHits {
 // Tests only the entries of the chunk whose lower-cased name holds the streamed text, found by
 // searching the names where they lie end to end; the NULs between names tell which entry a hit is in.
 // Where hits come more often than one per `denseHits` entries, testing the rest of the chunk entry
-// by entry is cheaper.
-void streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
-                 MatchBits& matched) {
+// by entry is cheaper. Returns where streaming stopped.
+size_t streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                   MatchBits& matched) {
     constexpr size_t denseHits = 4;
     constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
     ChunkMatcher matcher(context, slot, matched);
     PendingHits pending(context, matcher);
     const auto entries = context.snapshot.entries();
-    const TextFinder finder(context.streamedText);
+    const TextFinder finder(context.streamed->text);
     const auto& runs = *context.runs;
+    const auto* folding = context.foldingNames;
     size_t hits = 0;
     auto run = std::upper_bound(runs.begin(), runs.end(), begin,
                                 [](size_t position, const LowerNameRun& r) { return position < r.end; });
@@ -201,13 +226,28 @@ void streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkRe
             if (++hits * denseHits > index - begin && index - begin > judgedAfter) {
                 pending.flush();
                 matchChunk(context, index, end, slot, matched);
-                return;
+                return index;
             }
-            pending.add(index, hit);
+            // Names that fold to ASCII are tested on their own, after the stream.
+            if (!folding || !std::binary_search(folding->begin(), folding->end(), index))
+                pending.add(index, hit);
             if (++index > last) break;
             at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
         }
     }
+    return end;
+}
+
+// Streams the chunk, then tests the names that fold to ASCII among the streamed entries.
+void streamAndTestFoldingNames(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                               MatchBits& matched) {
+    const size_t streamedEnd = streamChunk(context, begin, end, slot, matched);
+    if (!context.foldingNames) return;
+    ChunkMatcher matcher(context, slot, matched);
+    const auto& folding = *context.foldingNames;
+    for (auto at = std::lower_bound(folding.begin(), folding.end(), begin);
+         at != folding.end() && *at < streamedEnd; ++at)
+        if (matcher.test(*at)) matcher.mark(*at / 64, uint64_t(1) << (*at % 64));
 }
 
 // The first `limit` marked positions among order[begin, end). That stretch is cut into parts walked
@@ -303,13 +343,13 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const ParsedKorvaneQuery query(options.query, options.caseSensitive, options.useRegex,
                                    options.matchFullPath, thresholds);
     PatternTimeBudget budget;
-    const ParsedKorvaneQuery::Condition* streamed = conditionOnEveryMatchName(query);
-    const std::string_view streamedText =
-        streamed ? std::string_view(std::get<ParsedKorvaneQuery::Substring>(*streamed).text)
-                 : std::string_view();
+    const std::optional<StreamedText> streamed = streamedTextOf(query);
     const auto runs = streamed ? snapshot.lowerNameRuns() : nullptr;
-    const SearchContext context{snapshot, options,  query,        thresholds,
-                                budget,   streamed, streamedText, runs.get()};
+    const auto foldingNames =
+        streamed && streamed->alsoFoldingNames ? snapshot.namesFoldingToAscii() : nullptr;
+    const SearchContext context{
+        snapshot,   options,           query, thresholds, budget, streamed ? &*streamed : nullptr,
+        runs.get(), foldingNames.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     std::vector<ChunkResult> slots(plan.count);
@@ -321,8 +361,8 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
                 const size_t begin = i * plan.size;
                 const size_t end = std::min(begin + plan.size, n);
                 if (begin >= end) continue;
-                if (context.runs)
-                    streamChunk(context, begin, end, slots[i], matched);
+                if (context.streamed)
+                    streamAndTestFoldingNames(context, begin, end, slots[i], matched);
                 else
                     matchChunk(context, begin, end, slots[i], matched);
             }

@@ -2,12 +2,14 @@
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/PatternMatcher.h"
 #include "Search/RequiredLiterals.h"
+#include "Search/SearchEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <random>
+#include <set>
 
 using namespace vistrel;
 
@@ -110,66 +112,69 @@ std::string randomJoin(std::mt19937& random, const std::array<const char*, N>& p
     return joined;
 }
 
+// Pieces of random patterns and texts: ASCII runs, classes, flags and quoting, and characters that
+// ICU's case folding matches to ASCII text.
+constexpr std::array<const char*, 44> patternPieces = {"img",
+                                                       "IMG",
+                                                       "_",
+                                                       "2024",
+                                                       "a",
+                                                       "B",
+                                                       "ss",
+                                                       "k",
+                                                       "s",
+                                                       "i",
+                                                       "fi",
+                                                       "st",
+                                                       ".",
+                                                       "\\.",
+                                                       "\\_",
+                                                       "\\\\",
+                                                       "[0-9]",
+                                                       "[a-c]",
+                                                       "[^x]",
+                                                       "[]a]",
+                                                       "[[a-z]&&[^q]]",
+                                                       "\\d",
+                                                       "\\w",
+                                                       "\\s",
+                                                       "\\b",
+                                                       "^",
+                                                       "$",
+                                                       "(ab|cd)",
+                                                       "(?i)",
+                                                       "(?-i)",
+                                                       "(?:x)",
+                                                       "*",
+                                                       "+",
+                                                       "?",
+                                                       "{2}",
+                                                       "{0,2}",
+                                                       "*?",
+                                                       "|",
+                                                       "\xC3\x9F",
+                                                       "\xC3\xA9",
+                                                       "\xE2\x84\xAA",
+                                                       "\\Q.\\E",
+                                                       "\\x41",
+                                                       " "};
+constexpr std::array<const char*, 22> textPieces = {"IMG_",     "img_",
+                                                    "2024",     "1234",
+                                                    ".jpg",     "report",
+                                                    "a",        "B",
+                                                    "ss",       "S",
+                                                    "k",        "K",
+                                                    "fi",       "st",
+                                                    "\xC3\x9F", "\xE2\x84\xAA",
+                                                    "\xC5\xBF", "\xEF\xAC\x81",
+                                                    "\xC4\xB0", "\xC3\xA9",
+                                                    "\n",       "\xFF"};
+
 } // namespace
 
 // Texts that lack a literal of the pattern are answered without ICU; the answer must be ICU's, also
 // for texts that ICU's case folding matches in ways a byte search does not see.
 TEST(PatternMatcher, LiteralPrefilterAgreesWithICUOnRandomPatterns) {
-    static constexpr std::array<const char*, 44> patternPieces = {"img",
-                                                                  "IMG",
-                                                                  "_",
-                                                                  "2024",
-                                                                  "a",
-                                                                  "B",
-                                                                  "ss",
-                                                                  "k",
-                                                                  "s",
-                                                                  "i",
-                                                                  "fi",
-                                                                  "st",
-                                                                  ".",
-                                                                  "\\.",
-                                                                  "\\_",
-                                                                  "\\\\",
-                                                                  "[0-9]",
-                                                                  "[a-c]",
-                                                                  "[^x]",
-                                                                  "[]a]",
-                                                                  "[[a-z]&&[^q]]",
-                                                                  "\\d",
-                                                                  "\\w",
-                                                                  "\\s",
-                                                                  "\\b",
-                                                                  "^",
-                                                                  "$",
-                                                                  "(ab|cd)",
-                                                                  "(?i)",
-                                                                  "(?-i)",
-                                                                  "(?:x)",
-                                                                  "*",
-                                                                  "+",
-                                                                  "?",
-                                                                  "{2}",
-                                                                  "{0,2}",
-                                                                  "*?",
-                                                                  "|",
-                                                                  "\xC3\x9F",
-                                                                  "\xC3\xA9",
-                                                                  "\xE2\x84\xAA",
-                                                                  "\\Q.\\E",
-                                                                  "\\x41",
-                                                                  " "};
-    static constexpr std::array<const char*, 22> textPieces = {"IMG_",     "img_",
-                                                               "2024",     "1234",
-                                                               ".jpg",     "report",
-                                                               "a",        "B",
-                                                               "ss",       "S",
-                                                               "k",        "K",
-                                                               "fi",       "st",
-                                                               "\xC3\x9F", "\xE2\x84\xAA",
-                                                               "\xC5\xBF", "\xEF\xAC\x81",
-                                                               "\xC4\xB0", "\xC3\xA9",
-                                                               "\n",       "\xFF"};
     std::mt19937 random(12);
     int compiled = 0;
     for (int p = 0; p < 3000; ++p) {
@@ -209,4 +214,47 @@ TEST(PatternMatcher, RequiredLiteralsOfPatterns) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(requiredLiterals(c.pattern, c.caseSensitive), c.literals) << c.pattern;
+}
+
+// The search streams over the lower-cased names for a text that the pattern's every match holds
+// and runs ICU only on the names that hold it, plus those whose case folding or NFC form can hide
+// it. The listed names must be exactly those ICU finds, in both case modes.
+TEST(PatternMatcher, StreamedPatternSearchAgreesWithICUOnRandomPatterns) {
+    std::mt19937 random(21);
+    std::vector<const char*> namePieces(textPieces.begin(), textPieces.end());
+    namePieces.insert(namePieces.end(), {"IMG\xCC\x81", "a\xCC\x81", "\xCF\x82"}); // marks that compose
+    SnapshotBuilder builder;
+    std::vector<std::string> names;
+    for (int i = 0; i < 600; ++i) {
+        std::string name;
+        for (int piece = std::uniform_int_distribution<int>(1, 6)(random); piece > 0; --piece)
+            name += namePieces[std::uniform_int_distribution<size_t>(0, namePieces.size() - 1)(random)];
+        builder.add("/home/u", name);
+        names.push_back(name);
+    }
+    const IndexSnapshot snapshot = builder.build();
+    int streamed = 0;
+    for (int p = 0; p < 400; ++p) {
+        const bool caseSensitive = p % 2 == 1;
+        const std::string source = randomJoin(random, patternPieces, 4);
+        const auto pattern = SearchPattern::compile(source, caseSensitive);
+        if (!pattern || source.find_first_not_of(' ') == std::string::npos || source.front() == ' ' ||
+            source.back() == ' ')
+            continue; // the query is trimmed
+        streamed += !requiredLiterals(source, false).empty();
+        SearchOptions options;
+        options.query = source;
+        options.useRegex = true;
+        options.caseSensitive = caseSensitive;
+        options.showHiddenFiles = true;
+        options.maxResults = 100000;
+        std::multiset<std::string> listed;
+        for (const auto& item : SearchEngine().search(snapshot, options).items)
+            listed.insert(item.name);
+        std::multiset<std::string> expected;
+        for (const std::string& name : names)
+            if (icuFinds(*pattern, name)) expected.insert(name);
+        ASSERT_EQ(listed, expected) << source << (caseSensitive ? " (case-sensitive)" : "");
+    }
+    EXPECT_GT(streamed, 100);
 }
