@@ -27,8 +27,9 @@ namespace {
 constexpr size_t entriesPerChunk = 16000;
 constexpr size_t maxChunks = 8;
 
-// One chunk's part of the totals; written only by the thread that matches the chunk.
-struct ChunkResult {
+// One chunk's part of the totals; written only by the thread that matches the chunk, on a cache line
+// of its own so that threads counting side by side do not take the line from each other.
+struct alignas(64) ChunkResult {
     int64_t matchedCount = 0;
     int64_t matchedBytes = 0;
     std::array<int64_t, allDateBuckets.size()> bucketCounts{}; // in the order of allDateBuckets
