@@ -20,8 +20,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The window's first search sorts by modification time, newest first: have that order ready, and
-// every order that `previous` keeps, since the window is likely still sorted that way.
+// every order that `previous` keeps, since the window is likely still sorted that way. Also where
+// the names lie end to end, which every search for a word reads.
 void keepOrders(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
+    snapshot.lowerNameRuns();
     snapshot.order(SortColumn::modifiedAt, false);
     for (SortColumn column : allSortColumns)
         for (bool ascending : {false, true})
@@ -202,6 +204,7 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     // `base` keeps the previous index alive until after the lock, so it is never freed under it.
     IndexSnapshot updated(std::move(working));
     updated.inheritOrders(base, edit);
+    updated.lowerNameRuns(); // here, not in the first keystroke's search
     bool cacheDue = false;
     {
         std::lock_guard guard(lock_);
