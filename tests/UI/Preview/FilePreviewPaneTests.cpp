@@ -9,6 +9,7 @@
 
 #include "Localization/Formatters.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -294,6 +295,57 @@ class FilePreviewPaneTests : public QObject {
                  QStringLiteral("Finder"));
         QCOMPARE(test.pane->findChild<QPushButton*>(QStringLiteral("copyPathButton"))->text(),
                  QStringLiteral("Copia Path"));
+    }
+
+    // The narrowest pane the main window gives (which sets that minimum on it), and a wide one.
+    void theFooterFitsItsWidth_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("labelled");
+        for (AppLanguage language : allAppLanguages) {
+            const QByteArray name = QByteArray::number(int(language));
+            QTest::newRow(name + " at 320") << int(language) << 320 << false;
+            QTest::newRow(name + " at 560") << int(language) << 560 << true;
+        }
+    }
+    void theFooterFitsItsWidth() {
+        QFETCH(int, language);
+        QFETCH(int, width);
+        QFETCH(bool, labelled);
+        PaneUnderTest test;
+        test.model->setLanguage(AppLanguage(language));
+        test.select(resultFor(writeFile(test.file("a.txt"), "a"), 1));
+        test.pane->setMinimumWidth(320);
+        test.pane->resize(width, 720);
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->width() == width; }));
+        QCoreApplication::processEvents();
+        const L10n texts{AppLanguage(language)};
+        struct Expected {
+            const char* name;
+            std::string_view label;
+        };
+        const Expected buttons[] = {{"openButton", texts.actionOpen()},
+                                    {"openWithButton", texts.actionOpenWith()},
+                                    {"revealButton", texts.actionRevealInFinder()},
+                                    {"copyPathButton", texts.actionCopyPath()},
+                                    {"trashButton", texts.actionMoveToTrash()}};
+        int right = 0;
+        for (const Expected& expected : buttons) {
+            const auto* button = test.pane->findChild<QAbstractButton*>(QLatin1String(expected.name));
+            QVERIFY(button);
+            const QRect shown(button->mapTo(test.pane.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(shown.left() >= right, expected.name);
+            QVERIFY2(shown.right() < test.pane->width(), expected.name);
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(), expected.name);
+            right = shown.right() + 1;
+            QCOMPARE(button->accessibleName(), QString::fromUtf8(expected.label));
+            QVERIFY(button->toolTip().startsWith(QString::fromUtf8(expected.label)));
+        }
+        const auto* copyPath = test.pane->findChild<QPushButton*>(QStringLiteral("copyPathButton"));
+        QCOMPARE(copyPath->text().isEmpty(), !labelled);
+        if (labelled)
+            QCOMPARE(test.pane->findChild<QToolButton*>(QStringLiteral("openWithButton"))->text(),
+                     QString::fromUtf8(texts.actionOpenWith()));
     }
 
     void theOpenWithMenuListsTheDefaultFirst_data() {
