@@ -5,6 +5,7 @@
 #include "UI/Preview/DateBox.h"
 #include "UI/Preview/PreviewFixtures.h"
 #include "UI/Preview/PreviewHeaderView.h"
+#include "UI/Preview/ScaledImageView.h"
 #include "UI/Preview/SystemFilePreview.h"
 
 #include "Localization/Formatters.h"
@@ -152,6 +153,21 @@ class FilePreviewPaneTests : public QObject {
         QCOMPARE(test.textView()->isVisibleTo(test.pane.get()), textView);
         QCOMPARE(test.pane->systemPreview().isVisibleTo(test.pane.get()), !textView);
         QCOMPARE(isShown(*test.pane, test.picker()), picker);
+    }
+
+    // The system preview was hidden behind the text view: the picture is still decoded for the
+    // size it is shown at, not for the hidden view's last size.
+    void aPictureAfterATextIsDecodedForTheShownSize() {
+        PaneUnderTest test;
+        test.select(resultFor(writeFile(test.file("notes.txt"), "notes"), 1));
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->isShowingTextView(); }));
+        test.select(resultFor(writePicture(test.file("wide.png"), QSize(1600, 1000)), 2));
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->systemPreview().isLoaded(); }));
+        const auto* view = test.pane->systemPreview().findChild<ScaledImageView*>();
+        QVERIFY(view);
+        const QSize room =
+            (test.pane->systemPreview().size() - QSize(24, 24)) * test.pane->devicePixelRatioF();
+        QCOMPARE(view->image().size(), QSize(1600, 1000).scaled(room, Qt::KeepAspectRatio));
     }
 
     void theChosenModeOutlivesTheSelection() {
