@@ -2,7 +2,9 @@
 // well as it can (a picture, the first pages of a PDF, an SVG drawing, the start of a text file, or
 // a large icon with the file's name, kind and size). It reloads only when the location changes.
 // Everything is read and decoded on the preview workers; the main thread only shows the result,
-// and a result for a location that is no longer shown is dropped.
+// and a result for a location that is no longer shown is dropped. A picture whose thumbnail the
+// desktop's cache holds shows that thumbnail first (it counts as loaded), until its own decoding
+// is done.
 #pragma once
 
 #include "UI/Preview/StandInContent.h"
