@@ -1,9 +1,10 @@
 // vistrel-bench preview FILES...: the preview pane on each file or folder. For each, selected
 // several times: the time from the selection to the first paint of its preview (text, picture,
 // first PDF page, folder listing or icon), the longest stretch the main thread was busy from
-// the selection until then (the selection itself or any one event), and the background work
-// alone (reading, decoding, listing) run directly, the floor under the first paint. Then 200 selections
-// cycling through the files, with the resident memory before and after.
+// the selection until then (the selection itself or any one event, named with its receiver and
+// event type), and the background work alone (reading, decoding, listing) run directly, the floor
+// under the first paint. Then 200 selections cycling through the files, with the resident memory
+// before and after.
 #include "BenchCommand.h"
 
 #include "AppModel/AppViewModel.h"
