@@ -57,6 +57,11 @@ class ScratchBuffer {
 
 enum ColourType : uchar { grey = 0, rgb = 2, palette = 3, greyAlpha = 4, rgbAlpha = 6 };
 
+// The image reader's allocation limit in bytes; 0 for none.
+size_t allocationLimitBytes() {
+    return size_t(std::max(QImageReader::allocationLimit(), 0)) << 20;
+}
+
 uint32_t bigEndian32(const uchar* bytes) {
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
 }
@@ -94,6 +99,8 @@ bool readChunks(QFile& input, PngFile& png) {
     if (input.read(reinterpret_cast<char*>(signature.data()), 8) != 8 || signature != pngSignature)
         return false;
     const qint64 fileSize = input.size();
+    const size_t limit = allocationLimitBytes();
+    if (limit != 0 && size_t(fileSize) > limit) return false;
     png.compressed = std::make_unique<ScratchBuffer>(size_t(fileSize));
     if (!png.compressed->data()) return false;
     bool sawHeader = false;
@@ -383,9 +390,8 @@ PngPreview decodePngPreview(const QString& file, QSize target) {
 
     const size_t rowBytes = size_t(png.width) * size_t(png.channels);
     const size_t rawBytes = size_t(png.height) * (rowBytes + 1);
-    const size_t limitBytes = size_t(std::max(QImageReader::allocationLimit(), 0)) << 20;
-    if (limitBytes != 0 && (rawBytes > limitBytes || size_t(png.width) * png.height * 4 > limitBytes))
-        return {};
+    const size_t limit = allocationLimitBytes();
+    if (limit != 0 && (rawBytes > limit || size_t(png.width) * png.height * 4 > limit)) return {};
 
     const QSize source(int(png.width), int(png.height));
     const QSize shown = source.width() <= target.width() && source.height() <= target.height()
