@@ -4,7 +4,7 @@
 // the selection until then (the selection itself or any one event, named with its receiver and
 // event type), and the background work alone (reading, decoding, listing) run directly, the floor
 // under the first paint. Then 200 selections cycling through the files, with the resident memory
-// before and after.
+// before and after, and a held arrow key: selections 30 ms apart, the last one timed to its paint.
 #include "BenchCommand.h"
 
 #include "AppModel/AppViewModel.h"
@@ -217,6 +217,7 @@ int run(const std::vector<std::string>& args) {
     selectAndWait(app, model, pane, items.back());
 
     constexpr int rounds = 5;
+    std::vector<double> paintMedians;
     std::printf("%-40s %-8s %12s %12s %14s %16s\n", "file", "shown as", "paint med", "paint worst",
                 "main busy max", "work alone med");
     for (const SearchResultItem& item : items) {
@@ -235,6 +236,7 @@ int run(const std::vector<std::string>& args) {
         }
         std::sort(paints.begin(), paints.end());
         std::sort(work.begin(), work.end());
+        paintMedians.push_back(paints[paints.size() / 2]);
         std::printf("%-40.40s %-8s %9.1f ms %9.1f ms %11.2f ms %13.1f ms%s  (busiest: %s)\n",
                     item.name.c_str(), kindName(pane, item), paints[paints.size() / 2], paints.back(),
                     busiest.busyMs, work[work.size() / 2], ready ? "" : "  (never ready)",
@@ -271,6 +273,35 @@ int run(const std::vector<std::string>& args) {
         "%ld KiB peak, %ld KiB after (%ld KiB once the allocator returns free pages)\n",
         busiest.busyMs, qPrintable(busiest.busiest), busyTimes[busyTimes.size() / 2], before, peak, after,
         trimmed);
+
+    // Holding an arrow key down: a selection every 30 ms without waiting for the previews, ending on
+    // the slowest file; the time from that last selection to its first paint.
+    const size_t slowest =
+        size_t(std::max_element(paintMedians.begin(), paintMedians.end()) - paintMedians.begin());
+    if (items.size() >= 2) {
+        constexpr int repeats = 30;
+        std::vector<double> lastPaints;
+        for (int run = 0; run < 3; ++run) {
+            for (int step = 0; step < repeats - 1; ++step) {
+                const SearchResultItem& next = items[size_t(step + run) % items.size()];
+                model.setSelectedItem(next);
+                model.setSelectedItems({next});
+                const auto selected = Clock::now();
+                while (millisecondsSince(selected) < 30)
+                    app.processEvents(QEventLoop::AllEvents, 5);
+            }
+            if (model.selectedItem() == items[slowest]) {
+                model.setSelectedItem(*spacer);
+                app.processEvents();
+            }
+            lastPaints.push_back(selectAndWait(app, model, pane, items[slowest]).firstPaintMs);
+        }
+        std::sort(lastPaints.begin(), lastPaints.end());
+        std::printf(
+            "holding an arrow key (%d selections 30 ms apart): the last one, %s, painted after %.1f ms "
+            "(median of %zu)\n",
+            repeats, items[slowest].name.c_str(), lastPaints[lastPaints.size() / 2], lastPaints.size());
+    }
     return 0;
 }
 
