@@ -61,13 +61,14 @@ QSize SystemFilePreview::targetSize() const {
 }
 
 void SystemFilePreview::load() {
-    const uint64_t generation = ++generation_;
+    const uint64_t generation = ++*generation_;
     const QSize target = targetSize();
+    auto isCurrent = [latest = generation_, generation] { return latest->load() == generation; };
     if (!loaded_)
         runPreviewJob(
-            this, [path = path_] { return firstPicture(path); },
+            this, [path = path_, isCurrent] { return isCurrent() ? firstPicture(path) : QImage(); },
             [generation, target](SystemFilePreview& view, QImage picture) {
-                if (generation != view.generation_ || view.loaded_ || picture.isNull()) return;
+                if (generation != *view.generation_ || view.loaded_ || picture.isNull()) return;
                 view.decodedFor_ = target;
                 StandInContent content;
                 content.kind = StandInContent::Kind::image;
@@ -76,9 +77,12 @@ void SystemFilePreview::load() {
                 view.apply(std::move(content));
             });
     runPreviewJob(
-        this, [path = path_, target] { return loadStandInContent(path, target); },
+        this,
+        [path = path_, target, isCurrent] {
+            return isCurrent() ? loadStandInContent(path, target) : StandInContent();
+        },
         [generation, target](SystemFilePreview& view, StandInContent content) {
-            if (generation != view.generation_) return;
+            if (generation != *view.generation_) return;
             view.decodedFor_ = target;
             view.apply(std::move(content));
         });

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace vistrel {
@@ -45,7 +47,9 @@ class SystemFilePreview : public QStackedWidget {
     QSize targetSize() const;
 
     std::string path_;
-    uint64_t generation_ = 0;
+    // The latest load, shared with the jobs: a job whose file is no longer shown by the time a
+    // worker takes it up skips its work (browsing with a held arrow key queues many).
+    std::shared_ptr<std::atomic<uint64_t>> generation_ = std::make_shared<std::atomic<uint64_t>>(0);
     bool loaded_ = false;
     StandInContent::Kind shownKind_ = StandInContent::Kind::icon;
     QSize decodedFor_;     // the target the shown picture was decoded for
