@@ -1,9 +1,10 @@
 // vistrel-bench preview FILES...: the preview pane on each file or folder. For each, selected
 // several times: the time from the selection to the first paint of its preview (text, picture,
 // first PDF page, folder listing or icon), the longest stretch the main thread was busy from
-// the selection until then (the selection itself or any one event), and the background work
-// alone (reading, decoding, listing) run directly, the floor under the first paint. Then 200 selections
-// cycling through the files, with the resident memory before and after.
+// the selection until then (the selection itself or any one event, named with its receiver and
+// event type), and the background work alone (reading, decoding, listing) run directly, the floor
+// under the first paint. Then 200 selections cycling through the files, with the resident memory
+// before and after, and a held arrow key: selections 30 ms apart, the last one timed to its paint.
 #include "BenchCommand.h"
 
 #include "AppModel/AppViewModel.h"
@@ -43,16 +44,26 @@ class TimedApplication : public QApplication {
   public:
     using QApplication::QApplication;
     double longestEventMs = 0;
+    QString longestEvent; // the receiver's class and name and the event's type
     QWidget* watched = nullptr;
     std::function<bool()> isReady;
     std::optional<Clock::time_point> readyAt;
     std::optional<Clock::time_point> paintedAt;
 
     bool notify(QObject* receiver, QEvent* event) override {
+        // Read before the event: a deferred deletion destroys the receiver while it is handled.
+        const QEvent::Type type = event->type();
+        const char* className = receiver->metaObject()->className();
+        const QString objectName = receiver->objectName();
         const auto start = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
-        longestEventMs = std::max(longestEventMs, millisecondsSince(start));
-        if (event->type() == QEvent::Paint && readyAt && !paintedAt && start >= *readyAt) {
+        const double elapsed = millisecondsSince(start);
+        if (elapsed > longestEventMs) {
+            longestEventMs = elapsed;
+            longestEvent =
+                QStringLiteral("%1 %2 event %3").arg(QLatin1String(className), objectName).arg(int(type));
+        }
+        if (type == QEvent::Paint && readyAt && !paintedAt && start >= *readyAt) {
             auto* widget = qobject_cast<QWidget*>(receiver);
             if (widget && watched && (widget == watched || watched->isAncestorOf(widget)))
                 paintedAt = Clock::now();
@@ -106,6 +117,7 @@ const char* kindName(const FilePreviewPane& pane, const SearchResultItem& item) 
 struct Selection {
     double firstPaintMs = 0;
     double busyMs = 0;
+    QString busiest; // what kept the main thread busiest
     bool ready = false;
 };
 
@@ -113,6 +125,7 @@ Selection selectAndWait(TimedApplication& app, vistrel::AppViewModel& model, Fil
                         const SearchResultItem& item) {
     Selection result;
     app.longestEventMs = 0;
+    app.longestEvent.clear();
     app.readyAt.reset();
     app.paintedAt.reset();
     app.isReady = {};
@@ -128,7 +141,11 @@ Selection selectAndWait(TimedApplication& app, vistrel::AppViewModel& model, Fil
     result.ready = app.paintedAt.has_value();
     result.firstPaintMs =
         std::chrono::duration<double, std::milli>(app.paintedAt.value_or(Clock::now()) - start).count();
-    result.busyMs = std::max(result.busyMs, app.longestEventMs);
+    result.busiest = QStringLiteral("the selection itself");
+    if (app.longestEventMs > result.busyMs) {
+        result.busyMs = app.longestEventMs;
+        result.busiest = app.longestEvent;
+    }
     app.isReady = {};
     return result;
 }
@@ -200,33 +217,37 @@ int run(const std::vector<std::string>& args) {
     selectAndWait(app, model, pane, items.back());
 
     constexpr int rounds = 5;
+    std::vector<double> paintMedians;
     std::printf("%-40s %-8s %12s %12s %14s %16s\n", "file", "shown as", "paint med", "paint worst",
                 "main busy max", "work alone med");
     for (const SearchResultItem& item : items) {
         std::vector<double> paints;
         std::vector<double> work;
-        double busy = 0;
+        Selection busiest;
         bool ready = true;
         for (int round = 0; round < rounds; ++round) {
             // Another file in between, so that each round loads the file afresh.
             selectAndWait(app, model, pane, *spacer);
             const Selection selection = selectAndWait(app, model, pane, item);
             paints.push_back(selection.firstPaintMs);
-            busy = std::max(busy, selection.busyMs);
+            if (selection.busyMs > busiest.busyMs) busiest = selection;
             ready = ready && selection.ready;
             work.push_back(backgroundWorkMs(pane, item));
         }
         std::sort(paints.begin(), paints.end());
         std::sort(work.begin(), work.end());
-        std::printf("%-40.40s %-8s %9.1f ms %9.1f ms %11.2f ms %13.1f ms%s\n", item.name.c_str(),
-                    kindName(pane, item), paints[paints.size() / 2], paints.back(), busy,
-                    work[work.size() / 2], ready ? "" : "  (never ready)");
+        paintMedians.push_back(paints[paints.size() / 2]);
+        std::printf("%-40.40s %-8s %9.1f ms %9.1f ms %11.2f ms %13.1f ms%s  (busiest: %s)\n",
+                    item.name.c_str(), kindName(pane, item), paints[paints.size() / 2], paints.back(),
+                    busiest.busyMs, work[work.size() / 2], ready ? "" : "  (never ready)",
+                    qPrintable(busiest.busiest));
     }
 
     // Arrow-key browsing: 200 selections in a row, each waiting for its preview.
     const long before = residentKiB();
     long peak = before;
-    double busiest = 0;
+    Selection busiest;
+    std::vector<double> busyTimes;
     for (int step = 0; step < 200; ++step) {
         const SearchResultItem& next = items[size_t(step) % items.size()];
         if (model.selectedItem() == next) {
@@ -234,7 +255,8 @@ int run(const std::vector<std::string>& args) {
             app.processEvents();
         }
         const Selection selection = selectAndWait(app, model, pane, next);
-        busiest = std::max(busiest, selection.busyMs);
+        if (selection.busyMs > busiest.busyMs) busiest = selection;
+        busyTimes.push_back(selection.busyMs);
         peak = std::max(peak, residentKiB());
     }
     model.setSelectedItem(std::nullopt);
@@ -245,9 +267,41 @@ int run(const std::vector<std::string>& args) {
     const long after = residentKiB();
     ::malloc_trim(0);
     const long trimmed = residentKiB();
-    std::printf("200 selections: main thread busy max %.2f ms; resident memory %ld KiB before, %ld KiB peak, "
-                "%ld KiB after (%ld KiB once the allocator returns free pages)\n",
-                busiest, before, peak, after, trimmed);
+    std::sort(busyTimes.begin(), busyTimes.end());
+    std::printf(
+        "200 selections: main thread busy max %.2f ms (%s), median %.2f ms; resident memory %ld KiB before, "
+        "%ld KiB peak, %ld KiB after (%ld KiB once the allocator returns free pages)\n",
+        busiest.busyMs, qPrintable(busiest.busiest), busyTimes[busyTimes.size() / 2], before, peak, after,
+        trimmed);
+
+    // Holding an arrow key down: a selection every 30 ms without waiting for the previews, ending on
+    // the slowest file; the time from that last selection to its first paint.
+    const size_t slowest =
+        size_t(std::max_element(paintMedians.begin(), paintMedians.end()) - paintMedians.begin());
+    if (items.size() >= 2) {
+        constexpr int repeats = 30;
+        std::vector<double> lastPaints;
+        for (int run = 0; run < 3; ++run) {
+            for (int step = 0; step < repeats - 1; ++step) {
+                const SearchResultItem& next = items[size_t(step + run) % items.size()];
+                model.setSelectedItem(next);
+                model.setSelectedItems({next});
+                const auto selected = Clock::now();
+                while (millisecondsSince(selected) < 30)
+                    app.processEvents(QEventLoop::AllEvents, 5);
+            }
+            if (model.selectedItem() == items[slowest]) {
+                model.setSelectedItem(*spacer);
+                app.processEvents();
+            }
+            lastPaints.push_back(selectAndWait(app, model, pane, items[slowest]).firstPaintMs);
+        }
+        std::sort(lastPaints.begin(), lastPaints.end());
+        std::printf(
+            "holding an arrow key (%d selections 30 ms apart): the last one, %s, painted after %.1f ms "
+            "(median of %zu)\n",
+            repeats, items[slowest].name.c_str(), lastPaints[lastPaints.size() / 2], lastPaints.size());
+    }
     return 0;
 }
 

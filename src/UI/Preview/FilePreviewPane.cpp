@@ -243,8 +243,8 @@ void FilePreviewPane::refreshContent() {
         // Reading the file twice, once for each view, would only delay the text.
         fileBody_->setCurrentWidget(waitingBody_);
     } else {
-        systemPreview_->setFile(item_->fullPath());
         fileBody_->setCurrentWidget(systemPreview_);
+        systemPreview_->setFile(item_->fullPath());
     }
 }
 

@@ -6,10 +6,13 @@
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace vistrel {
 
@@ -27,6 +30,8 @@ QPushButton* makeButton(std::string_view symbolName, QWidget* parent) {
 
 PreviewFooterView::PreviewFooterView(AppViewModel& model, QWidget* parent)
     : FilledSection(QPalette::Base, 0.6, parent), model_(model) {
+    // The row fits its labels to the width it is given instead of widening the pane.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 9, 12, 9);
     layout->setSpacing(6);
@@ -79,14 +84,53 @@ void PreviewFooterView::showItem(const SearchResultItem& item) {
 
 void PreviewFooterView::retranslate() {
     const L10n texts = model_.l10n();
-    open_->setText(QString::fromUtf8(texts.actionOpen()));
-    openWith_->setText(QString::fromUtf8(texts.actionOpenWith()));
-    reveal_->setToolTip(QString::fromUtf8(texts.actionRevealInFinder()) + QStringLiteral(" (⌘R)"));
-    copyPath_->setText(QString::fromUtf8(texts.actionCopyPath()));
-    copyPath_->setToolTip(QString::fromUtf8(texts.actionCopyPath()) + QStringLiteral(" (⌘⇧C)"));
-    const QString trashHelp = QString::fromUtf8(texts.actionMoveToTrash()) + QStringLiteral(" (⌘⌫)");
-    trash_->setToolTip(trashHelp);
-    trash_->setAccessibleName(QString::fromUtf8(texts.actionMoveToTrash()));
+    openLabel_ = QString::fromUtf8(texts.actionOpen());
+    openWithLabel_ = QString::fromUtf8(texts.actionOpenWith());
+    copyPathLabel_ = QString::fromUtf8(texts.actionCopyPath());
+    const QString reveal = QString::fromUtf8(texts.actionRevealInFinder());
+    const QString trash = QString::fromUtf8(texts.actionMoveToTrash());
+    open_->setToolTip(openLabel_);
+    open_->setAccessibleName(openLabel_);
+    openWith_->setToolTip(openWithLabel_);
+    openWith_->setAccessibleName(openWithLabel_);
+    reveal_->setToolTip(reveal + QStringLiteral(" (⌘R)"));
+    reveal_->setAccessibleName(reveal);
+    copyPath_->setToolTip(copyPathLabel_ + QStringLiteral(" (⌘⇧C)"));
+    copyPath_->setAccessibleName(copyPathLabel_);
+    trash_->setToolTip(trash + QStringLiteral(" (⌘⌫)"));
+    trash_->setAccessibleName(trash);
+
+    openWith_->setText(openWithLabel_);
+    for (int level = 0; level < labelLevels; ++level) {
+        showLabels(level);
+        widthAtLevel_[size_t(level)] = layout()->sizeHint().width();
+    }
+    fitLabels();
+}
+
+void PreviewFooterView::showLabels(int level) {
+    copyPath_->setText(level >= 1 ? QString() : copyPathLabel_);
+    reveal_->setText(level >= 1 ? QString() : QStringLiteral("Finder"));
+    open_->setText(level >= 2 ? QString() : openLabel_);
+}
+
+void PreviewFooterView::fitLabels() {
+    int level = 0;
+    while (level + 1 < labelLevels && widthAtLevel_[size_t(level)] > width())
+        ++level;
+    showLabels(level);
+    // Open With names the menu; when even the icons alone leave too little room, its label is cut.
+    const int excess = std::max(0, widthAtLevel_[size_t(level)] - width());
+    const QFontMetrics metrics(openWith_->font());
+    const int labelRoom = metrics.horizontalAdvance(openWithLabel_) - excess;
+    openWith_->setText(excess == 0
+                           ? openWithLabel_
+                           : metrics.elidedText(openWithLabel_, Qt::ElideRight, std::max(labelRoom, 0)));
+}
+
+void PreviewFooterView::resizeEvent(QResizeEvent* event) {
+    FilledSection::resizeEvent(event);
+    fitLabels();
 }
 
 void PreviewFooterView::fillOpenWithMenu() {

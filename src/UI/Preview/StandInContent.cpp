@@ -1,6 +1,7 @@
 #include "UI/Preview/StandInContent.h"
 
 #include "Models/FileModels.h"
+#include "UI/Preview/PngPreviewDecoder.h"
 #include "UI/Preview/PreviewTextRule.h"
 
 #include <QFile>
@@ -41,6 +42,15 @@ void silencePopplerOnce() {
 
 bool loadImage(const QString& file, QSize target, StandInContent& content) {
     QImageReader reader(file);
+    if (reader.format() == "png") {
+        PngPreview png = decodePngPreview(file, target);
+        if (!png.image.isNull()) {
+            content.kind = StandInContent::Kind::image;
+            content.sourceSize = png.sourceSize;
+            content.image = std::move(png.image);
+            return true;
+        }
+    }
     reader.setAutoTransform(true);
     const QSize source = reader.size();
     if (source.isValid() && (source.width() > target.width() || source.height() > target.height()))

@@ -1,5 +1,6 @@
 #include "UI/Preview/SystemFilePreview.h"
 
+#include "UI/Preview/CachedThumbnail.h"
 #include "UI/Preview/CodeTextView.h"
 #include "UI/Preview/FileIconView.h"
 #include "UI/Preview/PdfPagesView.h"
@@ -7,7 +8,25 @@
 #include "UI/Preview/ScaledImageView.h"
 #include "UI/Theme/FileIconCache.h"
 
+#include <QFile>
+#include <QImageReader>
+
+#include <sys/stat.h>
+
 namespace vistrel {
+
+namespace {
+
+// A picture file's cached thumbnail, shown until the file itself is decoded.
+QImage firstPicture(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    const QByteArray format = QImageReader::imageFormat(QFile::decodeName(path.c_str()));
+    if (format.isEmpty() || format.startsWith("svg")) return {};
+    return loadCachedThumbnail(path, status.st_mtim.tv_sec, thumbnailCacheDirectory());
+}
+
+} // namespace
 
 SystemFilePreview::SystemFilePreview(QWidget* parent) : QStackedWidget(parent) {
     blank_ = new QWidget(this);
@@ -42,12 +61,28 @@ QSize SystemFilePreview::targetSize() const {
 }
 
 void SystemFilePreview::load() {
-    const uint64_t generation = ++generation_;
+    const uint64_t generation = ++*generation_;
     const QSize target = targetSize();
+    auto isCurrent = [latest = generation_, generation] { return latest->load() == generation; };
+    if (!loaded_)
+        runPreviewJob(
+            this, [path = path_, isCurrent] { return isCurrent() ? firstPicture(path) : QImage(); },
+            [generation, target](SystemFilePreview& view, QImage picture) {
+                if (generation != *view.generation_ || view.loaded_ || picture.isNull()) return;
+                view.decodedFor_ = target;
+                StandInContent content;
+                content.kind = StandInContent::Kind::image;
+                content.sourceSize = picture.size(); // no decoding again until the file's own picture is in
+                content.image = std::move(picture);
+                view.apply(std::move(content));
+            });
     runPreviewJob(
-        this, [path = path_, target] { return loadStandInContent(path, target); },
+        this,
+        [path = path_, target, isCurrent] {
+            return isCurrent() ? loadStandInContent(path, target) : StandInContent();
+        },
         [generation, target](SystemFilePreview& view, StandInContent content) {
-            if (generation != view.generation_) return;
+            if (generation != *view.generation_) return;
             view.decodedFor_ = target;
             view.apply(std::move(content));
         });

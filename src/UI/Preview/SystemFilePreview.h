@@ -2,7 +2,9 @@
 // well as it can (a picture, the first pages of a PDF, an SVG drawing, the start of a text file, or
 // a large icon with the file's name, kind and size). It reloads only when the location changes.
 // Everything is read and decoded on the preview workers; the main thread only shows the result,
-// and a result for a location that is no longer shown is dropped.
+// and a result for a location that is no longer shown is dropped. A picture whose thumbnail the
+// desktop's cache holds shows that thumbnail first (it counts as loaded), until its own decoding
+// is done.
 #pragma once
 
 #include "UI/Preview/StandInContent.h"
@@ -10,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace vistrel {
@@ -43,7 +47,9 @@ class SystemFilePreview : public QStackedWidget {
     QSize targetSize() const;
 
     std::string path_;
-    uint64_t generation_ = 0;
+    // The latest load, shared with the jobs: a job whose file is no longer shown by the time a
+    // worker takes it up skips its work (browsing with a held arrow key queues many).
+    std::shared_ptr<std::atomic<uint64_t>> generation_ = std::make_shared<std::atomic<uint64_t>>(0);
     bool loaded_ = false;
     StandInContent::Kind shownKind_ = StandInContent::Kind::icon;
     QSize decodedFor_;     // the target the shown picture was decoded for

@@ -5,10 +5,12 @@
 #include "UI/Preview/DateBox.h"
 #include "UI/Preview/PreviewFixtures.h"
 #include "UI/Preview/PreviewHeaderView.h"
+#include "UI/Preview/ScaledImageView.h"
 #include "UI/Preview/SystemFilePreview.h"
 
 #include "Localization/Formatters.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -153,6 +155,21 @@ class FilePreviewPaneTests : public QObject {
         QCOMPARE(isShown(*test.pane, test.picker()), picker);
     }
 
+    // The system preview was hidden behind the text view: the picture is still decoded for the
+    // size it is shown at, not for the hidden view's last size.
+    void aPictureAfterATextIsDecodedForTheShownSize() {
+        PaneUnderTest test;
+        test.select(resultFor(writeFile(test.file("notes.txt"), "notes"), 1));
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->isShowingTextView(); }));
+        test.select(resultFor(writePicture(test.file("wide.png"), QSize(1600, 1000)), 2));
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->systemPreview().isLoaded(); }));
+        const auto* view = test.pane->systemPreview().findChild<ScaledImageView*>();
+        QVERIFY(view);
+        const QSize room =
+            (test.pane->systemPreview().size() - QSize(24, 24)) * test.pane->devicePixelRatioF();
+        QCOMPARE(view->image().size(), QSize(1600, 1000).scaled(room, Qt::KeepAspectRatio));
+    }
+
     void theChosenModeOutlivesTheSelection() {
         PaneUnderTest test;
         const auto first = resultFor(writeFile(test.file("one.txt"), "one"), 1);
@@ -294,6 +311,57 @@ class FilePreviewPaneTests : public QObject {
                  QStringLiteral("Finder"));
         QCOMPARE(test.pane->findChild<QPushButton*>(QStringLiteral("copyPathButton"))->text(),
                  QStringLiteral("Copia Path"));
+    }
+
+    // The narrowest pane the main window gives (which sets that minimum on it), and a wide one.
+    void theFooterFitsItsWidth_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("labelled");
+        for (AppLanguage language : allAppLanguages) {
+            const QByteArray name = QByteArray::number(int(language));
+            QTest::newRow(name + " at 320") << int(language) << 320 << false;
+            QTest::newRow(name + " at 560") << int(language) << 560 << true;
+        }
+    }
+    void theFooterFitsItsWidth() {
+        QFETCH(int, language);
+        QFETCH(int, width);
+        QFETCH(bool, labelled);
+        PaneUnderTest test;
+        test.model->setLanguage(AppLanguage(language));
+        test.select(resultFor(writeFile(test.file("a.txt"), "a"), 1));
+        test.pane->setMinimumWidth(320);
+        test.pane->resize(width, 720);
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->width() == width; }));
+        QCoreApplication::processEvents();
+        const L10n texts{AppLanguage(language)};
+        struct Expected {
+            const char* name;
+            std::string_view label;
+        };
+        const Expected buttons[] = {{"openButton", texts.actionOpen()},
+                                    {"openWithButton", texts.actionOpenWith()},
+                                    {"revealButton", texts.actionRevealInFinder()},
+                                    {"copyPathButton", texts.actionCopyPath()},
+                                    {"trashButton", texts.actionMoveToTrash()}};
+        int right = 0;
+        for (const Expected& expected : buttons) {
+            const auto* button = test.pane->findChild<QAbstractButton*>(QLatin1String(expected.name));
+            QVERIFY(button);
+            const QRect shown(button->mapTo(test.pane.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(shown.left() >= right, expected.name);
+            QVERIFY2(shown.right() < test.pane->width(), expected.name);
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(), expected.name);
+            right = shown.right() + 1;
+            QCOMPARE(button->accessibleName(), QString::fromUtf8(expected.label));
+            QVERIFY(button->toolTip().startsWith(QString::fromUtf8(expected.label)));
+        }
+        const auto* copyPath = test.pane->findChild<QPushButton*>(QStringLiteral("copyPathButton"));
+        QCOMPARE(copyPath->text().isEmpty(), !labelled);
+        if (labelled)
+            QCOMPARE(test.pane->findChild<QToolButton*>(QStringLiteral("openWithButton"))->text(),
+                     QString::fromUtf8(texts.actionOpenWith()));
     }
 
     void theOpenWithMenuListsTheDefaultFirst_data() {

@@ -116,6 +116,19 @@ class PreviewScreenshotsTests : public QObject {
         capture("multi-selection", [&] { return pane_->systemPreview().isLoaded(); });
     }
 
+    // The width the main window gives the pane at its smallest, in two interface languages.
+    void narrowPane() {
+        select({resultFor(file("Pictures/sunset.png"), 2)});
+        pane_->setMinimumWidth(320);
+        window_->resize(320, 600);
+        for (AppLanguage language : {AppLanguage::en, AppLanguage::it}) {
+            model_->model->setLanguage(language);
+            capture(QStringLiteral("narrow-") + QString::fromUtf8(rawValue(language)),
+                    [&] { return pane_->width() == 320 && pane_->systemPreview().isLoaded(); });
+        }
+        model_->model->setLanguage(AppLanguage::en);
+    }
+
     void cleanupTestCase() {
         window_.reset();
         model_.reset();
