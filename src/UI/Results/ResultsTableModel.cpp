@@ -42,7 +42,7 @@ bool ResultsTableModel::update(const std::vector<SearchResultItem>& results, con
     if (sameResults && query == query_ && dateField == dateField_ && language == language_) return false;
 
     beginResetModel();
-    if (language == language_) {
+    if (language == language_ && !results.empty()) {
         keepFormattedRows();
     } else {
         previousRows_.clear();
