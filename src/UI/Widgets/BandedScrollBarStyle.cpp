@@ -1,5 +1,6 @@
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionComplex>
 
@@ -16,22 +17,28 @@ BandedScrollBarStyle::BandedScrollBarStyle(QObject* parent) {
     setParent(parent);
 }
 
+// Each band is drawn whole into an image of its own size, so every fill is cut to the band by the
+// image's edges (a clip on the widget's painter would not do: the style sets clips of its own and
+// would then draw some parts once per band), and the image is then laid over the bar. Bars lying
+// sideways are drawn as they are: cut into columns, the ends of their lines come out differently.
 void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                               QPainter* painter, const QWidget* widget) const {
     const QRect area = option->rect;
-    if (control != CC_ScrollBar) {
+    if (control != CC_ScrollBar || area.height() <= bandHeight || area.height() < area.width()) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const bool rows = area.height() > area.width();
-    const int length = rows ? area.height() : area.width();
-    for (int start = 0; start < length; start += bandHeight) {
-        painter->save();
-        painter->setClipRect(rows ? QRect(area.left(), area.top() + start, area.width(), bandHeight)
-                                  : QRect(area.left() + start, area.top(), bandHeight, area.height()),
-                             Qt::IntersectClip);
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        painter->restore();
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    for (int top = area.top(); top <= area.bottom(); top += bandHeight) {
+        const QRect band(area.left(), top, area.width(), bandHeight);
+        QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter bandPainter(&image);
+        bandPainter.translate(-band.topLeft());
+        QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+        bandPainter.end();
+        painter->drawImage(band.topLeft(), image);
     }
 }
 
