@@ -1,5 +1,5 @@
 // Scroll bars drawn band by band show exactly the pixels of one pass, at lengths that do and do
-// not divide into whole bands; bars lying sideways and short bars are drawn as they are.
+// not divide into whole bands; a bar lying sideways is copied only while it looks the same.
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QScrollBar>
@@ -14,6 +14,16 @@ QImage drawn(QScrollBar& bar) {
     image.fill(Qt::transparent);
     bar.render(&image);
     return image;
+}
+
+// A bar of the default style in the given state.
+QImage onePass(Qt::Orientation orientation, QSize size, int value) {
+    QScrollBar bar(orientation);
+    bar.setRange(0, 5000);
+    bar.setPageStep(600);
+    bar.setValue(value);
+    bar.resize(size);
+    return drawn(bar);
 }
 
 } // namespace
@@ -42,11 +52,34 @@ class BandedScrollBarStyleTests : public QObject {
         bar.setValue(value);
         const int thickness = std::min(bar.sizeHint().width(), bar.sizeHint().height());
         bar.resize(orientation == Qt::Vertical ? QSize(thickness, length) : QSize(length, thickness));
-        const QImage onePass = drawn(bar);
+        const QImage whole = drawn(bar);
 
         BandedScrollBarStyle style;
         bar.setStyle(&style);
-        QCOMPARE(drawn(bar), onePass);
+        QCOMPARE(drawn(bar), whole);
+    }
+
+    void aSidewaysBarIsDrawnAfreshWhenItsLookChanges() {
+        BandedScrollBarStyle style;
+        QScrollBar bar(Qt::Horizontal);
+        bar.setRange(0, 5000);
+        bar.setPageStep(600);
+        bar.resize(806, 14);
+        bar.setStyle(&style);
+        for (int value : {1700, 1700, 3000}) {
+            bar.setValue(value);
+            QCOMPARE(drawn(bar), onePass(Qt::Horizontal, bar.size(), value));
+        }
+        bar.resize(500, 14);
+        QCOMPARE(drawn(bar), onePass(Qt::Horizontal, bar.size(), 3000));
+        bar.setEnabled(false);
+        QScrollBar disabled(Qt::Horizontal);
+        disabled.setRange(0, 5000);
+        disabled.setPageStep(600);
+        disabled.setValue(3000);
+        disabled.resize(bar.size());
+        disabled.setEnabled(false);
+        QCOMPARE(drawn(bar), drawn(disabled));
     }
 };
 
