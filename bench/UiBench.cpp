@@ -9,7 +9,8 @@
 //    QApplication::notify: the key itself, queued calls, the model's publishing, the table's reload,
 //    layout and paint) from the key press until the window is painted and 30 ms have passed without
 //    further work, so late updates of the same keystroke count too. Almost all main-thread work of a
-//    Qt application runs inside notify; the event loop's own bookkeeping between events is left out.
+//    Qt application runs inside notify; the event loop's own bookkeeping between events is left out;
+//  - the table's viewport paints: how many per keystroke, and their median.
 // Then, with the content switch on, the listed rows of the query with the most matches plus content
 // hits are painted page by page, and each viewport paint is timed (the first read of a row formats
 // its texts, so every page is a first paint). The content hits come from a stand-in for the desktop's
@@ -96,21 +97,30 @@ class TimedApplication : public QApplication {
     // Wakes the waiting loops below; its own events are not the application's work.
     QTimer waker;
 
+    // Only outermost events and the viewport's paints are timed: reading the clocks costs a system
+    // call on some machines, and nested events (every widget's paint) would add it many times over.
     bool notify(QObject* receiver, QEvent* event) override {
         if (receiver == &waker) return QApplication::notify(receiver, event);
-        const bool outermost = depth_++ == 0;
+        const bool outermost = depth_ == 0;
+        const bool viewportPaint = event->type() == QEvent::Paint && isTableViewport(receiver);
+        if (!outermost && !viewportPaint) return QApplication::notify(receiver, event);
+        const QEvent::Type type = event->type(); // the receiver may delete the event's target
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
+        ++depth_;
         const bool handled = QApplication::notify(receiver, event);
-        const auto end = Clock::now();
         --depth_;
-        if (event->type() == QEvent::Paint)
-            noteViewportPaint(receiver, msBetween(start, end), threadCpuMs() - cpuStart);
+        const auto end = Clock::now();
+        const double cpuMs = threadCpuMs() - cpuStart;
+        if (viewportPaint) {
+            viewportPaintMs.push_back(msBetween(start, end));
+            viewportPaintCpuMs.push_back(cpuMs);
+        }
         if (outermost) {
             busyMs += msBetween(start, end);
-            busyCpuMs += threadCpuMs() - cpuStart;
+            busyCpuMs += cpuMs;
             lastWorkEnd = end;
-            if (event->type() == QEvent::UpdateRequest && awaitingResults && showsResults()) {
+            if (type == QEvent::UpdateRequest && awaitingResults && showsResults()) {
                 awaitingResults = false;
                 paintedResults = true;
                 paintedAt = end;
@@ -120,11 +130,9 @@ class TimedApplication : public QApplication {
     }
 
   private:
-    void noteViewportPaint(QObject* receiver, double ms, double cpuMs) {
+    static bool isTableViewport(QObject* receiver) {
         auto* table = qobject_cast<vistrel::ResultsTableView*>(receiver->parent());
-        if (!table || receiver != table->viewport()) return;
-        viewportPaintMs.push_back(ms);
-        viewportPaintCpuMs.push_back(cpuMs);
+        return table && receiver == table->viewport();
     }
 
     // After a repaint of the window the table shows its rows as they are.
@@ -165,7 +173,7 @@ struct KeystrokeFigures {
     std::vector<double> searchMs;
     std::vector<double> busyMs;
     std::vector<double> busyCpuMs;
-    size_t tablePaints = 0;
+    std::vector<double> tablePaintMs;
 };
 
 void sendKey(QWidget& field, QChar character) {
@@ -176,9 +184,14 @@ void sendKey(QWidget& field, QChar character) {
     QApplication::sendEvent(&field, &release);
 }
 
+// The window drops the results table once the query is gone (deleteLater). The benchmark runs the
+// event loop without exec(), where deferred deletions posted outside any event handler wait for
+// ever, so it deletes them here: otherwise every discarded table stays connected to the model and
+// reloads its rows on every later keystroke.
 void clearQuery(TimedApplication& app, vistrel::SearchField& field) {
     field.clear();
     app.model->setSearchText({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle(app);
 }
 
@@ -208,7 +221,9 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
         figures->searchMs.push_back(model.lastSearchMs());
         figures->busyMs.push_back(app.busyMs);
         figures->busyCpuMs.push_back(app.busyCpuMs);
-        figures->tablePaints += app.viewportPaintMs.size() - paintsBefore;
+        figures->tablePaintMs.insert(figures->tablePaintMs.end(),
+                                     app.viewportPaintMs.begin() + std::ptrdiff_t(paintsBefore),
+                                     app.viewportPaintMs.end());
     }
     return true;
 }
@@ -219,12 +234,13 @@ void printFigures(const std::string& query, const KeystrokeFigures& figures,
     const double keyMedian = median(figures.keyToPaintedMs);
     std::printf("  %-12s keys %3zu  key-to-painted median %6.2f ms, worst %7.2f ms | search median %6.2f ms "
                 "| painted - search %+6.2f ms | main busy median %5.2f ms, worst %6.2f ms (processor median "
-                "%5.2f ms) | table paints per key %.1f | %lld matches, %zu listed\n",
+                "%5.2f ms) | table paints per key %.1f, median %4.2f ms | %lld matches, %zu listed\n",
                 query.c_str(), figures.keyToPaintedMs.size(), keyMedian, worst(figures.keyToPaintedMs),
                 searchMedian, keyMedian - searchMedian, median(figures.busyMs), worst(figures.busyMs),
                 median(figures.busyCpuMs),
-                double(figures.tablePaints) / double(figures.keyToPaintedMs.size()),
-                static_cast<long long>(model.totalMatchedCount()), model.results().size());
+                double(figures.tablePaintMs.size()) / double(figures.keyToPaintedMs.size()),
+                median(figures.tablePaintMs), static_cast<long long>(model.totalMatchedCount()),
+                model.results().size());
 }
 
 // The desktop's text index stands in as the first files of the tree, so content hits exist.

@@ -10,7 +10,20 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <malloc.h>
+
+namespace {
+
+// Blocks of this size or more get pages of their own, which go back to the system when freed.
+// Left to itself the allocator raises this bound to the largest block freed so far (up to 32 MB),
+// after which the index-sized arrays of every scan are carved out of the heap arenas and leave
+// tens of megabytes there that no trim can return. Per-keystroke blocks stay well below it.
+constexpr int ownPagesFromBytes = 4 * 1024 * 1024;
+
+} // namespace
+
 int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, ownPagesFromBytes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vistrel"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(vistrel::sessionServiceName));

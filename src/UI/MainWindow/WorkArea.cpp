@@ -5,6 +5,8 @@
 #include "UI/Preview/FilePreviewPane.h"
 #include "UI/Results/ResultsTableView.h"
 
+#include <QTimer>
+
 namespace vistrel {
 
 namespace {
@@ -39,13 +41,30 @@ WorkArea::WorkArea(AppViewModel& model, bool isPreviewDetached, std::function<vo
                          &AppViewModel::selectedDateBucketChanged})
         connect(&model_, changed, this, &WorkArea::showResultsOrIdle);
     connect(&model_, &AppViewModel::showPreviewPaneChanged, this, &WorkArea::showOrHidePreview);
+    if (!showsResults_) buildSpareTableSoon();
 }
 
+WorkArea::~WorkArea() = default;
+
 QWidget* WorkArea::makeLeadingPane(bool results) {
-    QWidget* pane = results ? static_cast<QWidget*>(new ResultsTableView(model_)) : new IdleView(model_);
+    QWidget* pane = nullptr;
+    if (!results) {
+        pane = new IdleView(model_);
+    } else if (spareTable_) {
+        pane = spareTable_.release();
+    } else {
+        pane = new ResultsTableView(model_);
+    }
     pane->setMinimumWidth(leadingMinimumWidth);
     pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return pane;
+}
+
+// Once the idle view is in place, when the event loop has nothing more urgent to do.
+void WorkArea::buildSpareTableSoon() {
+    QTimer::singleShot(0, this, [this] {
+        if (!showsResults_ && !spareTable_) spareTable_ = std::make_unique<ResultsTableView>(model_);
+    });
 }
 
 void WorkArea::showResultsOrIdle() {
@@ -53,6 +72,7 @@ void WorkArea::showResultsOrIdle() {
     if (results == showsResults_) return;
     showsResults_ = results;
     discard(replaceWidget(0, makeLeadingPane(results)));
+    if (!results) buildSpareTableSoon();
 }
 
 void WorkArea::showOrHidePreview() {

@@ -50,7 +50,8 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
       badgePiece_(layOut(model.contentBadge(), badge_, Ink::badge)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
-        badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
+        if (badgePiece_.text.text() != model_.contentBadge())
+            badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
         if (model_.items().empty()) {
             icons_.clear();
             pieces_.clear();

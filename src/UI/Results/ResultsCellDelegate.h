@@ -41,10 +41,16 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
                    const QModelIndex& index) override;
 
   private:
+    // Texts of scripts that need shaping are still shaped; Latin text is laid out from the plain
+    // advances, without kerning or ligatures, which halves the cost of a table's first paint.
     struct Font {
         QFont font;
         QFontMetricsF metrics;
-        explicit Font(QFont value) : font(value), metrics(value) {}
+        explicit Font(QFont value) : font(unshaped(value)), metrics(font) {}
+        static QFont unshaped(QFont value) {
+            value.setStyleStrategy(QFont::PreferNoShaping);
+            return value;
+        }
     };
     // How a piece of text is drawn: as the cell's label, as a marked query term, or as the orange
     // badge of a content match.

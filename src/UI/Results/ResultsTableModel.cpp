@@ -42,6 +42,11 @@ bool ResultsTableModel::update(const std::vector<SearchResultItem>& results, con
     if (sameResults && query == query_ && dateField == dateField_ && language == language_) return false;
 
     beginResetModel();
+    if (language == language_ && !results.empty()) {
+        keepFormattedRows();
+    } else {
+        previousRows_.clear();
+    }
     if (!sameResults) items_ = results;
     query_ = query;
     dateField_ = dateField;
@@ -73,20 +78,41 @@ void ResultsTableModel::setHeaderTitles(SortColumn sortColumn, bool ascending, c
     if (firstChanged >= 0) emit headerDataChanged(Qt::Horizontal, firstChanged, lastChanged);
 }
 
+// Only the rows formatted since the last reload, a few screenfuls at most, are kept.
+void ResultsTableModel::keepFormattedRows() {
+    previousRows_.clear();
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row])
+            previousRows_.insert_or_assign(items_[row].id, FormattedRow{items_[row], std::move(rows_[row])});
+    }
+}
+
 const ResultsRowTexts& ResultsTableModel::rowTexts(int row) const {
     std::unique_ptr<ResultsRowTexts>& slot = rows_[size_t(row)];
-    if (!slot) slot = formatRow(items_[size_t(row)]);
+    if (slot) return *slot;
+    const SearchResultItem& item = items_[size_t(row)];
+    if (auto kept = previousRows_.find(item.id); kept != previousRows_.end() && kept->second.item == item) {
+        slot = std::move(kept->second.texts);
+        previousRows_.erase(kept);
+        markRow(*slot, item);
+    } else {
+        slot = formatRow(item);
+    }
     return *slot;
+}
+
+// The texts that follow the query, the date field and the day.
+void ResultsTableModel::markRow(ResultsRowTexts& row, const SearchResultItem& item) const {
+    row.nameRuns = nameRuns(row.cells[size_t(ResultsColumn::name)], terms_);
+    row.bucket = bucketFor(item.timestamp(dateField_), thresholds_);
+    row.cells[size_t(ResultsColumn::dateBucket)] = bucketTitles_[size_t(row.bucket)];
 }
 
 std::unique_ptr<ResultsRowTexts> ResultsTableModel::formatRow(const SearchResultItem& item) const {
     auto row = std::make_unique<ResultsRowTexts>();
     auto cell = [&](ResultsColumn column) -> QString& { return row->cells[size_t(column)]; };
-    const QString name = QString::fromStdString(item.name);
-    cell(ResultsColumn::name) = name;
-    row->nameRuns = nameRuns(name, terms_);
-    row->bucket = bucketFor(item.timestamp(dateField_), thresholds_);
-    cell(ResultsColumn::dateBucket) = bucketTitles_[size_t(row->bucket)];
+    cell(ResultsColumn::name) = QString::fromStdString(item.name);
+    markRow(*row, item);
     cell(ResultsColumn::modifiedAt) = QString::fromStdString(Formatters::formatTimestamp(item.modifiedAt));
     cell(ResultsColumn::createdAt) = QString::fromStdString(Formatters::formatTimestamp(item.createdAt));
     cell(ResultsColumn::size) = QString::fromStdString(Formatters::formatBytes(item.size, item.isDirectory));

@@ -2,7 +2,9 @@
 // cells show. The copy changes only when the results differ in any field or when the query, the
 // date field or the interface language changed; between reloads the table keeps showing it, also
 // when the model has moved on. Cell texts are formatted when a row is first read, so a reload of
-// thousands of rows costs one copy and a row is formatted once however often it is painted.
+// thousands of rows costs one copy and a row is formatted once however often it is painted. The
+// rows formatted before a reload are kept by result for the next list (while the language stays),
+// so a file that stays listed while a query is typed only gets its name marked afresh.
 // Main thread only.
 #pragma once
 
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vistrel {
@@ -73,7 +76,15 @@ class ResultsTableModel : public QAbstractTableModel {
     Qt::DropActions supportedDragActions() const override;
 
   private:
+    // Formatted texts of a row of the previous list, with the result they were formatted from.
+    struct FormattedRow {
+        SearchResultItem item;
+        std::unique_ptr<ResultsRowTexts> texts;
+    };
+
     std::unique_ptr<ResultsRowTexts> formatRow(const SearchResultItem& item) const;
+    void markRow(ResultsRowTexts& row, const SearchResultItem& item) const;
+    void keepFormattedRows();
 
     std::vector<SearchResultItem> items_;
     QString query_;
@@ -85,6 +96,7 @@ class ResultsTableModel : public QAbstractTableModel {
     std::array<QString, allDateBuckets.size()> bucketTitles_;
     std::array<QString, resultsColumnCount> titles_;
     mutable std::vector<std::unique_ptr<ResultsRowTexts>> rows_;
+    mutable std::unordered_map<int32_t, FormattedRow> previousRows_;
 };
 
 } // namespace vistrel

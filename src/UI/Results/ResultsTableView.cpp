@@ -6,6 +6,7 @@
 #include "UI/Results/ResultsSelection.h"
 #include "UI/Results/ResultsTableModel.h"
 #include "UI/Theme/VistrelTheme.h"
+#include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -40,6 +41,9 @@ ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     setDragEnabled(true);
     setDragDropMode(DragOnly);
     setDefaultDropAction(Qt::CopyAction);
+    auto* barStyle = new BandedScrollBarStyle(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
     // Alternating rows and selected rows are drawn whole, across the width, before the cells
     // (paintEvent); the style's own cell highlight stays invisible.
     QPalette colours = palette();

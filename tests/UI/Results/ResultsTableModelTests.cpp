@@ -132,6 +132,27 @@ class ResultsTableModelTests : public QObject {
         QVERIFY(!runs[1].isMarked);
     }
 
+    // Rows formatted before a reload are reused for the same result in the next list.
+    void aRowKeptAcrossAReloadFollowsTheQueryAndItsResult() {
+        ResultsTableModel rows;
+        SearchResultItem report = file(1, "report.txt");
+        rows.update({report}, "rep", DateFieldMode::modified, AppLanguage::en);
+        QCOMPARE(rows.rowTexts(0).nameRuns.front().text, QString("rep"));
+
+        rows.update({file(2, "other.txt"), report}, "port", DateFieldMode::modified, AppLanguage::en);
+        const std::vector<NameRun>& runs = rows.rowTexts(1).nameRuns;
+        QCOMPARE(runs.size(), size_t(3));
+        QCOMPARE(runs[1].text, QString("port"));
+        QVERIFY(runs[1].isMarked && !runs[0].isMarked && !runs[2].isMarked);
+
+        const QString sizeBefore = cell(rows, 1, ResultsColumn::size);
+        report.size = 5 * 1024 * 1024;
+        rows.update({report}, "port", DateFieldMode::modified, AppLanguage::en);
+        QCOMPARE(cell(rows, 0, ResultsColumn::size),
+                 QString::fromStdString(Formatters::formatBytes(report.size, false)));
+        QVERIFY(cell(rows, 0, ResultsColumn::size) != sizeBefore);
+    }
+
     void titlesAreLocalizedWithTheSortArrow() {
         ResultsTableModel rows;
         QSignalSpy retitled(&rows, &QAbstractItemModel::headerDataChanged);

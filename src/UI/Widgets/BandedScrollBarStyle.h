@@ -1,0 +1,52 @@
+// A style for upright scroll bars that draws them in bands of a few dozen pixel rows. The raster
+// painter hands every gradient or line fill taller than about a hundred rows to the global thread
+// pool and waits for it; waking those threads costs far more than the fill itself, and a tall
+// scroll bar makes a dozen such fills per paint. Drawn band by band, every fill stays on the
+// painting thread, and the pixels are the same. A bar lying sideways cannot be cut that way (its
+// lines would end differently); it is drawn once for each look (size, range, position, state,
+// palette) and then copied while it looks the same. Set it on the scroll bars only
+// (QWidget::setStyle); the style owns nothing of theirs. Main thread only.
+#pragma once
+
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
+
+#include <optional>
+
+namespace vistrel {
+
+class BandedScrollBarStyle : public QProxyStyle {
+    Q_OBJECT
+  public:
+    explicit BandedScrollBarStyle(QObject* parent = nullptr);
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+
+  private:
+    // Everything of a bar's option that its drawing depends on.
+    struct Look {
+        QSize size;
+        QStyle::State state;
+        Qt::LayoutDirection direction;
+        qint64 palette;
+        int minimum, maximum, sliderPosition, pageStep;
+        bool upsideDown;
+        QStyle::SubControls subControls, activeSubControls;
+        qreal pixelRatio;
+        bool operator==(const Look&) const = default;
+    };
+    struct DrawnBar {
+        Look look;
+        QImage image;
+    };
+
+    void drawInBands(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
+    void drawOnceForEachLook(const QStyleOptionSlider& option, QPainter* painter,
+                             const QWidget* widget) const;
+
+    mutable std::optional<DrawnBar> sideways_;
+};
+
+} // namespace vistrel
