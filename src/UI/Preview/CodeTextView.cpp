@@ -1,6 +1,7 @@
 #include "UI/Preview/CodeTextView.h"
 
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Widgets/BandedScrollBarStyle.h"
 
 namespace vistrel {
 
@@ -10,6 +11,7 @@ CodeTextView::CodeTextView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFrameShape(QFrame::NoFrame);
     setFont(ThemeFonts::monospaced(12));
+    useBandedScrollBars(*this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setBackgroundRole(QPalette::Base);

@@ -4,6 +4,7 @@
 #include "UI/Preview/PreviewStyle.h"
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Widgets/BandedScrollBarStyle.h"
 #include "UI/Widgets/ElidedLabel.h"
 
 #include <QApplication>
@@ -108,6 +109,7 @@ FolderContentsView::FolderContentsView(std::function<void()> onSearchInside, Ope
 
     body_ = new QStackedWidget(this);
     list_ = new QListWidget(body_);
+    useBandedScrollBars(*list_);
     list_->setObjectName(QStringLiteral("folderChildrenList"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);

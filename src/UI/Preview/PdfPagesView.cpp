@@ -1,6 +1,7 @@
 #include "UI/Preview/PdfPagesView.h"
 
 #include "UI/Preview/PreviewWorkers.h"
+#include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -18,6 +19,7 @@ constexpr int pageGap = 12;
 PdfPagesView::PdfPagesView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useBandedScrollBars(*this);
     viewport()->setBackgroundRole(QPalette::Mid);
     viewport()->setAutoFillBackground(true);
 }

@@ -41,9 +41,7 @@ ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     setDragEnabled(true);
     setDragDropMode(DragOnly);
     setDefaultDropAction(Qt::CopyAction);
-    auto* barStyle = new BandedScrollBarStyle(this);
-    verticalScrollBar()->setStyle(barStyle);
-    horizontalScrollBar()->setStyle(barStyle);
+    useBandedScrollBars(*this);
     // Alternating rows and selected rows are drawn whole, across the width, before the cells
     // (paintEvent); the style's own cell highlight stays invisible.
     QPalette colours = palette();

@@ -1,6 +1,7 @@
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 namespace vistrel {
 
@@ -68,6 +69,12 @@ void BandedScrollBarStyle::drawOnceForEachLook(const QStyleOptionSlider& option,
         sideways_ = DrawnBar{look, std::move(image)};
     }
     painter->drawImage(option.rect.topLeft(), sideways_->image);
+}
+
+void useBandedScrollBars(QAbstractScrollArea& area) {
+    auto* style = new BandedScrollBarStyle(&area);
+    area.verticalScrollBar()->setStyle(style);
+    area.horizontalScrollBar()->setStyle(style);
 }
 
 } // namespace vistrel

@@ -8,6 +8,7 @@
 // (QWidget::setStyle); the style owns nothing of theirs. Main thread only.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
@@ -48,5 +49,8 @@ class BandedScrollBarStyle : public QProxyStyle {
 
     mutable std::optional<DrawnBar> sideways_;
 };
+
+// Gives both scroll bars of the area a banded style of their own, owned by the area.
+void useBandedScrollBars(QAbstractScrollArea& area);
 
 } // namespace vistrel
