@@ -93,8 +93,8 @@ struct SearchContext {
     const std::vector<uint32_t>* foldingNames = nullptr; // when the streamed text asks for them
 };
 
-// One bit per snapshot position. Chunks share the words at their edges, so words are merged in
-// with an atomic or, once per 64 positions.
+// One bit per snapshot position. Chunks share the words at their edges, so bits are merged in
+// with an atomic or: once per 64 positions when every entry is tested, once per hit when streaming.
 class MatchBits {
   public:
     explicit MatchBits(size_t n) : words_((n + 63) / 64) {}
