@@ -63,6 +63,10 @@ std::string configHomeDirectory() {
     return xdgDirectory("XDG_CONFIG_HOME", "/.config");
 }
 
+std::string cacheHomeDirectory() {
+    return xdgDirectory("XDG_CACHE_HOME", "/.cache");
+}
+
 std::vector<std::string> volumesDirectories() {
     const std::string user = userName();
     if (user.empty()) return {};

@@ -18,6 +18,8 @@ std::string standardizedPath(std::string_view path);
 std::string dataHomeDirectory();
 // $XDG_CONFIG_HOME when absolute, else ~/.config.
 std::string configHomeDirectory();
+// $XDG_CACHE_HOME when absolute, else ~/.cache.
+std::string cacheHomeDirectory();
 // The folders whose entries are mounted volumes: /media/$USER, then /run/media/$USER.
 std::vector<std::string> volumesDirectories();
 // The index cache file, "index_v4.cache" in "KorvaneMac" under the data folder; the folder is

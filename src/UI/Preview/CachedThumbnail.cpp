@@ -10,10 +10,7 @@
 namespace vistrel {
 
 std::string thumbnailCacheDirectory() {
-    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
-    const std::string root =
-        cache.startsWith('/') ? cache.toStdString() : platform::homeDirectory() + "/.cache";
-    return root + "/thumbnails";
+    return platform::cacheHomeDirectory() + "/thumbnails";
 }
 
 QImage loadCachedThumbnail(const std::string& path, std::time_t modifiedAt,
