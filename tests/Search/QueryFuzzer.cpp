@@ -1,8 +1,11 @@
 // libFuzzer target: no query text may crash, hang or exhaust memory in the parser or in the matching
-// of its conditions. Built with clang (see CMakeLists.txt) and run for a bounded time by ctest.
+// of its conditions, and the search (which streams over the names for a text every match holds)
+// must count exactly the entries that testing each one finds. Built with clang (see CMakeLists.txt)
+// and run for a bounded time by ctest.
 #include "Indexing/IndexSnapshot.h"
 #include "Search/ParsedKorvaneQuery.h"
 #include "Search/QueryMatcher.h"
+#include "Search/SearchEngine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QueryMatcher matcher(query, sampleSnapshot());
     for (const FileEntry& entry : sampleSnapshot().entries())
         matcher.matches(entry);
+
+    SearchOptions options;
+    options.query = std::string(text);
+    options.caseSensitive = caseSensitive;
+    options.useRegex = switches & 2;
+    options.matchFullPath = switches & 4;
+    options.showHiddenFiles = true;
+    const SearchExecutionResult result = SearchEngine().search(sampleSnapshot(), options);
+    // The same query as the search parses it, with today's dates.
+    const ParsedKorvaneQuery today(text, caseSensitive, switches & 2, switches & 4, DateThresholds::current());
+    QueryMatcher each(today, sampleSnapshot());
+    int64_t found = 0;
+    for (const FileEntry& entry : sampleSnapshot().entries())
+        found += each.matches(entry);
+    if (found != result.totalMatchedCount) __builtin_trap();
 
     ParsedKorvaneQuery::tokenize(text);
     ParsedKorvaneQuery::wildcardToRegex(text, caseSensitive);
