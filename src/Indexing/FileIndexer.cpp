@@ -22,7 +22,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // The window's first search sorts by modification time, newest first: have that order ready, and
 // every order that `previous` keeps, since the window is likely still sorted that way. Also where
 // the names lie end to end, which every search for a word reads.
-void keepOrders(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
+void prepareForSearch(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
     snapshot.lowerNameRuns();
     snapshot.order(SortColumn::modifiedAt, false);
     for (SortColumn column : allSortColumns)
@@ -62,7 +62,7 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
                 storeSnapshotLocked(*cached);
             }
             publish(*cached, false, cachedSnapshotSeconds);
-            cacheQueue_.async([cached = *cached] { keepOrders(cached); });
+            cacheQueue_.async([cached = *cached] { prepareForSearch(cached); });
         }
     }
     startFSEvents(roots);
@@ -157,7 +157,7 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
     if (stopping_) return;
     const IndexSnapshot final = scan.takeSnapshot();
     // Made before the new index is published, so that no keystroke waits for them.
-    keepOrders(final, currentSnapshot());
+    prepareForSearch(final, currentSnapshot());
     auto lookup = std::make_shared<ParentLookup>(scan.takeLookup());
     {
         std::lock_guard guard(lock_);
