@@ -32,7 +32,7 @@ size_t bitCount(unsigned mask) {
 
 const char* TextFinder::findByBytes(const char* from, const char* to, size_t& nuls) const {
     const size_t n = text_.size();
-    for (; from + n <= to; ++from) {
+    for (; size_t(to - from) >= n; ++from) {
         if (*from == text_[0] && holdsRest(from, text_)) return from;
         nuls += *from == 0;
     }
@@ -49,7 +49,7 @@ const char* TextFinder::find(const char* from, const char* to, size_t& nuls) con
     __m128i nulCounts = zero; // per byte lane, at most 255 blocks before they are summed
     unsigned blocks = 0;
     // Blocks of sixteen starting places whose last bytes, n - 1 further on, still lie before `to`.
-    for (; from + n - 1 + 16 <= to; from += 16) {
+    for (; size_t(to - from) >= n - 1 + 16; from += 16) {
         const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 1));
         const __m128i isNul = _mm_cmpeq_epi8(starts, zero);
