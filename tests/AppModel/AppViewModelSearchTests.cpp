@@ -11,8 +11,7 @@ class AppViewModelSearchTests : public QObject {
     std::unique_ptr<TemporaryHome> home_;
     std::unique_ptr<ModelUnderTest> model_;
     // What the fake metadata index answers, by term.
-    std::shared_ptr<std::map<std::string, std::string>> textIndex_ =
-        std::make_shared<std::map<std::string, std::string>>();
+    std::shared_ptr<FakeTextIndex> textIndex_ = std::make_shared<FakeTextIndex>();
 
     AppViewModel& model() { return *model_->model; }
 
@@ -28,14 +27,7 @@ class AppViewModelSearchTests : public QObject {
         home_ = std::make_unique<TemporaryHome>();
         home_->addFixtureTree();
         markOnboarded(*home_, {home_->path()});
-        auto textIndex = textIndex_;
-        model_ = std::make_unique<ModelUnderTest>(
-            [textIndex](const std::vector<std::string>& terms, const std::vector<std::string>&) {
-                std::unordered_set<std::string> paths;
-                if (auto hit = textIndex->find(terms.front()); hit != textIndex->end())
-                    paths.insert(hit->second);
-                return paths;
-            });
+        model_ = std::make_unique<ModelUnderTest>(textIndexQuery(textIndex_));
         QVERIFY(waitForScan(model()));
     }
     void cleanup() {

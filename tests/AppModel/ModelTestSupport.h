@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace vistrel {
 
@@ -36,11 +40,15 @@ struct AppViewModelTestAccess {
     static void setIsSearchingContents(AppViewModel& model, bool value) {
         model.setIsSearchingContents(value);
     }
-    static void setTotalIndexedFiles(AppViewModel& model, int64_t files) { model.setTotalIndexedFiles(files); }
+    static void setTotalIndexedFiles(AppViewModel& model, int64_t files) {
+        model.setTotalIndexedFiles(files);
+    }
     static void setTotalIndexedFolders(AppViewModel& model, int64_t folders) {
         model.setTotalIndexedFolders(folders);
     }
-    static void setTotalIndexedBytes(AppViewModel& model, int64_t bytes) { model.setTotalIndexedBytes(bytes); }
+    static void setTotalIndexedBytes(AppViewModel& model, int64_t bytes) {
+        model.setTotalIndexedBytes(bytes);
+    }
     static void setBucketCounts(AppViewModel& model, std::map<DateDivisionBucket, int64_t> counts) {
         model.setBucketCounts(std::move(counts));
     }
@@ -166,6 +174,17 @@ class FakePrompts : public UserPrompts {
 };
 
 // A model with fakes; `desktop` and `mounts` stay reachable for the test.
+// A stand-in for the desktop's text index: each term it knows names one file that holds it. The
+// query answers for the first term; the map may change between searches.
+using FakeTextIndex = std::map<std::string, std::string>;
+inline ContentSearchEngine::TextContentQuery textIndexQuery(std::shared_ptr<const FakeTextIndex> index) {
+    return [index](const std::vector<std::string>& terms, const std::vector<std::string>&) {
+        std::unordered_set<std::string> paths;
+        if (auto hit = index->find(terms.front()); hit != index->end()) paths.insert(hit->second);
+        return paths;
+    };
+}
+
 struct ModelUnderTest {
     std::shared_ptr<DesktopCalls> calls = std::make_shared<DesktopCalls>();
     FakeDesktop* desktop = nullptr;

@@ -75,8 +75,7 @@ class ResultsTableViewTests : public QObject {
     std::unique_ptr<ModelUnderTest> model_;
     std::unique_ptr<ResultsTableView> view_;
     // What the fake metadata index answers, by first term.
-    std::shared_ptr<std::map<std::string, std::string>> textIndex_ =
-        std::make_shared<std::map<std::string, std::string>>();
+    std::shared_ptr<FakeTextIndex> textIndex_ = std::make_shared<FakeTextIndex>();
 
     AppViewModel& model() { return *model_->model; }
     DesktopCalls& calls() { return *model_->calls; }
@@ -130,14 +129,7 @@ class ResultsTableViewTests : public QObject {
             home_->addFile(QString("Lines/row%1.txt").arg(i), "row");
         home_->addFile("Lines/quarterly figures for the board.spreadsheetbackup");
         markOnboarded(*home_, {home_->path()});
-        auto textIndex = textIndex_;
-        model_ = std::make_unique<ModelUnderTest>(
-            [textIndex](const std::vector<std::string>& terms, const std::vector<std::string>&) {
-                std::unordered_set<std::string> paths;
-                if (auto hit = textIndex->find(terms.front()); hit != textIndex->end())
-                    paths.insert(hit->second);
-                return paths;
-            });
+        model_ = std::make_unique<ModelUnderTest>(textIndexQuery(textIndex_));
         QVERIFY(waitForScan(model()));
         model().setSearchFileContents(false);
         model().toggleSort(SortColumn::name); // ascending: row1.txt is row 0
