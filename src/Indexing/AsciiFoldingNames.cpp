@@ -1,7 +1,6 @@
 #include "Indexing/AsciiFoldingNames.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
+#include "Indexing/ParallelParts.h"
 
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
@@ -75,20 +74,10 @@ bool nameFoldsToAscii(std::string_view utf8) {
 }
 
 std::vector<uint32_t> findNamesFoldingToAscii(std::span<const FileEntry> entries) {
-    constexpr size_t parts = 16;
-    const size_t partSize = (entries.size() + parts - 1) / parts;
-    std::vector<std::vector<uint32_t>> found(parts);
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, parts, 1), [&](const tbb::blocked_range<size_t>& range) {
-        for (size_t part = range.begin(); part != range.end(); ++part) {
-            const size_t end = std::min((part + 1) * partSize, entries.size());
-            for (size_t i = part * partSize; i < end; ++i)
-                if (nameFoldsToAscii(entries[i].name())) found[part].push_back(static_cast<uint32_t>(i));
-        }
+    return gatherInParts<uint32_t>(entries.size(), 16, [&](size_t begin, size_t end, auto& positions) {
+        for (size_t i = begin; i < end; ++i)
+            if (nameFoldsToAscii(entries[i].name())) positions.push_back(static_cast<uint32_t>(i));
     });
-    std::vector<uint32_t> positions;
-    for (const auto& part : found)
-        positions.insert(positions.end(), part.begin(), part.end());
-    return positions;
 }
 
 } // namespace vistrel

@@ -1,7 +1,6 @@
 #include "Indexing/NameRuns.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
+#include "Indexing/ParallelParts.h"
 
 #include <cstring>
 
@@ -30,19 +29,9 @@ void findRunsIn(std::span<const FileEntry> entries, size_t begin, size_t end,
 
 std::vector<LowerNameRun> findNameRuns(std::span<const FileEntry> entries) {
     // Each part starts a stretch of its own; a stretch cut in two is still two valid stretches.
-    constexpr size_t parts = 16;
-    const size_t partSize = (entries.size() + parts - 1) / parts;
-    std::vector<std::vector<LowerNameRun>> found(parts);
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, parts, 1), [&](const tbb::blocked_range<size_t>& range) {
-        for (size_t part = range.begin(); part != range.end(); ++part) {
-            const size_t begin = std::min(part * partSize, entries.size());
-            findRunsIn(entries, begin, std::min(begin + partSize, entries.size()), found[part]);
-        }
+    return gatherInParts<LowerNameRun>(entries.size(), 16, [&](size_t begin, size_t end, auto& runs) {
+        findRunsIn(entries, begin, end, runs);
     });
-    std::vector<LowerNameRun> runs;
-    for (const auto& part : found)
-        runs.insert(runs.end(), part.begin(), part.end());
-    return runs;
 }
 
 } // namespace vistrel
