@@ -173,7 +173,6 @@ class FakePrompts : public UserPrompts {
     }
 };
 
-// A model with fakes; `desktop` and `mounts` stay reachable for the test.
 // A stand-in for the desktop's text index: each term it knows names one file that holds it. The
 // query answers for the first term; the map may change between searches.
 using FakeTextIndex = std::map<std::string, std::string>;
@@ -185,6 +184,7 @@ inline ContentSearchEngine::TextContentQuery textIndexQuery(std::shared_ptr<cons
     };
 }
 
+// A model with fakes; `desktop` and `mounts` stay reachable for the test.
 struct ModelUnderTest {
     std::shared_ptr<DesktopCalls> calls = std::make_shared<DesktopCalls>();
     FakeDesktop* desktop = nullptr;
