@@ -200,11 +200,10 @@ class PendingHits {
 // searching the names where they lie end to end; the NULs between names tell which entry a hit is in.
 // Where hits come more often than one per `denseHits` entries, testing the rest of the chunk entry
 // by entry is cheaper. Returns where streaming stopped.
-size_t streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
-                   MatchBits& matched) {
+size_t streamChunk(const SearchContext& context, size_t begin, size_t end, ChunkMatcher& matcher,
+                   ChunkResult& slot, MatchBits& matched) {
     constexpr size_t denseHits = 4;
     constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
-    ChunkMatcher matcher(context, slot, matched);
     PendingHits pending(context, matcher);
     const auto entries = context.snapshot.entries();
     const TextFinder finder(context.streamed->text);
@@ -242,9 +241,9 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
 // Streams the chunk, then tests the names that fold to ASCII among the streamed entries.
 void streamAndTestFoldingNames(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                                MatchBits& matched) {
-    const size_t streamedEnd = streamChunk(context, begin, end, slot, matched);
-    if (!context.foldingNames) return;
     ChunkMatcher matcher(context, slot, matched);
+    const size_t streamedEnd = streamChunk(context, begin, end, matcher, slot, matched);
+    if (!context.foldingNames) return;
     const auto& folding = *context.foldingNames;
     for (auto at = std::lower_bound(folding.begin(), folding.end(), begin);
          at != folding.end() && *at < streamedEnd; ++at)
