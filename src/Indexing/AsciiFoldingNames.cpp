@@ -73,7 +73,7 @@ bool nameFoldsToAscii(std::string_view utf8) {
     return false;
 }
 
-std::vector<uint32_t> findNamesFoldingToAscii(std::span<const FileEntry> entries) {
+std::vector<uint32_t> findNamesFoldingToAscii(const EntryArray& entries) {
     return gatherInParts<uint32_t>(entries.size(), 16, [&](size_t begin, size_t end, auto& positions) {
         for (size_t i = begin; i < end; ++i)
             if (nameFoldsToAscii(entries[i].name())) positions.push_back(static_cast<uint32_t>(i));

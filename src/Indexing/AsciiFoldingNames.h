@@ -5,10 +5,9 @@
 // lower-cased name whenever it is in the name, so a search may skip the names that lack it.
 #pragma once
 
-#include "Models/FileModels.h"
+#include "Indexing/EntryArray.h"
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +16,6 @@ namespace vistrel {
 bool nameFoldsToAscii(std::string_view utf8);
 
 // The positions, ascending, of the entries whose names fold to ASCII, found on the workers.
-std::vector<uint32_t> findNamesFoldingToAscii(std::span<const FileEntry> entries);
+std::vector<uint32_t> findNamesFoldingToAscii(const EntryArray& entries);
 
 } // namespace vistrel

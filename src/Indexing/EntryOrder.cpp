@@ -165,7 +165,7 @@ std::vector<uint32_t> buildEntryOrder(const IndexSnapshot& snapshot, SortColumn 
         });
     } else if (column == SortColumn::path) {
         const auto& paths = snapshot.parentPathsLower();
-        const auto entries = snapshot.entries();
+        const auto& entries = snapshot.entries();
         parallelSort(items, [&](const Keyed& x, const Keyed& y) {
             int c = compareKeys(paths[static_cast<size_t>(entries[x.position].parentID)],
                                 paths[static_cast<size_t>(entries[y.position].parentID)]);
@@ -174,7 +174,7 @@ std::vector<uint32_t> buildEntryOrder(const IndexSnapshot& snapshot, SortColumn 
             return c != 0 ? c < 0 : byPosition(x, y);
         });
     } else {
-        const auto entries = snapshot.entries();
+        const auto& entries = snapshot.entries();
         parallelSort(items, [&](const Keyed& x, const Keyed& y) {
             int c = direction * compareKeys(entries[x.position].ext(), entries[y.position].ext());
             if (c == 0) c = compareKeys(x.collationKey, y.collationKey);

@@ -187,14 +187,13 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     }
     const std::vector<std::string> examined = pathsToExamine(paths, includeDeep, home);
     if (examined.empty()) return;
-    // Room for the new entries, so that adding them does not copy the whole array again.
-    SnapshotData working = base.mutableCopy(examined.size());
+    SnapshotData working = base.mutableCopy();
     const size_t knownParents = working.parentPaths.size();
     LiveEdit edit;
     const bool changed = applyChangedPaths(examined, working, *lookup, &edit);
     auto forgetNewParents = [&] {
         for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
-            lookup->erase(working.parentPaths[i]);
+            lookup->erase(std::as_const(working.parentPaths)[i]);
     };
     if (!changed) {
         forgetNewParents();

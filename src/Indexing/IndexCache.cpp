@@ -1,7 +1,6 @@
 #include "Indexing/IndexCache.h"
 
 #include "Indexing/IndexCacheLayout.h"
-#include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 #include "Platform/DebugLog.h"
 
@@ -17,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vistrel {
 
@@ -67,7 +67,7 @@ bool writeAll(int file, const std::vector<uint8_t>& bytes) {
 
 // Decodes the entry records in [begin, end) starting at byte `offset` into `entries`.
 bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, size_t end,
-                   const std::vector<char>& parentHidden, std::vector<FileEntry>& entries,
+                   const std::vector<char>& parentHidden, EntryArray& entries,
                    NameStorage& names) {
     const auto parentCount = static_cast<int64_t>(parentHidden.size());
     for (size_t index = begin; index < end; ++index) {
@@ -97,7 +97,7 @@ bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, 
 } // namespace
 
 std::optional<std::vector<uint8_t>> encodeIndexCache(const IndexSnapshot& snapshot) {
-    const auto entries = snapshot.entries();
+    const auto& entries = snapshot.entries();
     const auto& paths = snapshot.parentPaths();
     if (entries.size() > size_t(int32Max) || paths.size() > size_t(int32Max) ||
         !fitsInt32(snapshot.totalFilesCount()) || !fitsInt32(snapshot.totalFoldersCount()))
@@ -148,17 +148,17 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
     data.indexedAt = static_cast<double>(read<Header::IndexedAt>(header));
 
     size_t offset = Header::size;
-    data.parentPaths.reserve(size_t(pathCount));
     for (int32_t i = 0; i < pathCount; ++i) {
         const auto path = takeText(bytes, offset);
         if (!path) return std::nullopt;
-        data.parentPaths.emplace_back(*path);
+        data.parentPaths.push_back(std::string(*path));
     }
     std::vector<char> parentHidden(static_cast<size_t>(pathCount));
     data.parentPathsLower.resize(size_t(pathCount));
     tbb::parallel_for(size_t(0), size_t(pathCount), [&](size_t i) {
-        parentHidden[i] = data.parentPaths[i].find("/.") != std::string::npos;
-        data.parentPathsLower[i] = lowerCased(data.parentPaths[i]);
+        const std::string& path = std::as_const(data.parentPaths)[i];
+        parentHidden[i] = path.find("/.") != std::string::npos;
+        data.parentPathsLower[i] = lowerCased(path);
     });
     if (size_t(entryCount) > (bytes.size() - offset) / (TextLength::size + EntryRecord::fixedSize))
         return std::nullopt;
@@ -171,7 +171,6 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
         offset += EntryRecord::fixedSize;
     }
 
-    reallocateOnHugePages(data.entries, size_t(entryCount));
     data.entries.resize(size_t(entryCount));
     std::vector<NameStorage> taskNames(taskOffsets.size(), NameStorage(64 * 1024));
     std::atomic<bool> valid = true;

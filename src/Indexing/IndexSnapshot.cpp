@@ -2,7 +2,6 @@
 
 #include "Indexing/AsciiFoldingNames.h"
 #include "Indexing/EntryOrder.h"
-#include "Indexing/MemoryAdvice.h"
 #include "Models/TextFolding.h"
 
 #include <chrono>
@@ -111,8 +110,8 @@ IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}
 IndexSnapshot::IndexSnapshot(SnapshotData data)
     : data_(std::make_shared<const SnapshotData>(std::move(data))) {}
 
-SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
-    SnapshotData copy{.entries = {},
+SnapshotData IndexSnapshot::mutableCopy() const {
+    SnapshotData copy{.entries = data_->entries,
                       .parentPaths = data_->parentPaths,
                       .parentPathsLower = data_->parentPathsLower,
                       .totalFilesCount = data_->totalFilesCount,
@@ -120,8 +119,6 @@ SnapshotData IndexSnapshot::mutableCopy(size_t spareEntries) const {
                       .totalBytes = data_->totalBytes,
                       .indexedAt = data_->indexedAt,
                       .names = NameStorage(2 * 1024)}; // live batches add a few names each
-    reallocateOnHugePages(copy.entries, data_->entries.size() + spareEntries);
-    copy.entries.assign(data_->entries.begin(), data_->entries.end());
     copy.names.adopt(data_->names);
     return copy;
 }
@@ -172,12 +169,12 @@ std::shared_ptr<const std::vector<uint32_t>> IndexSnapshot::namesFoldingToAscii(
 }
 
 size_t IndexSnapshot::residentBytes() const {
-    size_t bytes = data_->entries.capacity() * sizeof(FileEntry) + data_->names.bytesReserved();
+    size_t bytes = data_->entries.bytesReserved() + data_->names.bytesReserved();
     for (SortColumn column : allSortColumns)
         for (bool ascending : {false, true})
             if (const auto kept = keptOrder(column, ascending)) bytes += kept->capacity() * sizeof(uint32_t);
     for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
-        bytes += paths->capacity() * sizeof(std::string);
+        bytes += paths->bytesReserved();
         for (const auto& p : *paths)
             if (p.capacity() > 15) bytes += p.capacity() + 1;
     }

@@ -2,6 +2,7 @@
 // without any lock while the indexer publishes newer snapshots.
 #pragma once
 
+#include "Indexing/EntryArray.h"
 #include "Indexing/NameRuns.h"
 #include "Indexing/NameStorage.h"
 #include "Models/FileModels.h"
@@ -23,9 +24,9 @@ double currentTimeSeconds();
 
 // The mutable form of a snapshot, used while one is being built or changed.
 struct SnapshotData {
-    std::vector<FileEntry> entries{};
-    std::vector<std::string> parentPaths{};
-    std::vector<std::string> parentPathsLower{};
+    EntryArray entries{};
+    PathArray parentPaths{};
+    PathArray parentPathsLower{};
     int64_t totalFilesCount = 0;
     int64_t totalFoldersCount = 0;
     int64_t totalBytes = 0;
@@ -54,18 +55,17 @@ class IndexSnapshot {
     IndexSnapshot();
     explicit IndexSnapshot(SnapshotData data);
 
-    std::span<const FileEntry> entries() const { return data_->entries; }
-    const std::vector<std::string>& parentPaths() const { return data_->parentPaths; }
-    const std::vector<std::string>& parentPathsLower() const { return data_->parentPathsLower; }
+    const EntryArray& entries() const { return data_->entries; }
+    const PathArray& parentPaths() const { return data_->parentPaths; }
+    const PathArray& parentPathsLower() const { return data_->parentPathsLower; }
     int64_t totalFilesCount() const { return data_->totalFilesCount; }
     int64_t totalFoldersCount() const { return data_->totalFoldersCount; }
     int64_t totalBytes() const { return data_->totalBytes; }
     double indexedAt() const { return data_->indexedAt; }
     bool isEmpty() const { return data_->entries.empty(); }
 
-    // A changeable copy: entries and paths are copied, the name chunks are shared. spareEntries:
-    // room reserved for entries to be added, so that adding them does not move the array.
-    SnapshotData mutableCopy(size_t spareEntries = 0) const;
+    // A changeable copy: entries, paths and name chunks are shared until changed (BlockArray.h).
+    SnapshotData mutableCopy() const;
     // Bytes held by this snapshot: entry array, name chunks, parent paths and kept orders.
     size_t residentBytes() const;
 

@@ -121,8 +121,9 @@ bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data
         touched[size_t(change.parentID)] = 1;
     std::unordered_map<EntryKey, size_t, EntryKeyHash> positions;
     int64_t largestID = -1;
-    for (size_t i = 0; i < data.entries.size(); ++i) {
-        const FileEntry& entry = data.entries[i];
+    const EntryArray& entries = data.entries; // read only: no block is copied for it
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const FileEntry& entry = entries[i];
         largestID = std::max<int64_t>(largestID, entry.id);
         if (touched[size_t(entry.parentID)]) positions.try_emplace(EntryKey{entry.parentID, entry.name()}, i);
     }
@@ -136,7 +137,7 @@ bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data
         if (exists && !facts) continue; // it exists but cannot be examined: leave it as it is
         if (!facts) {
             if (found == positions.end()) continue;
-            const FileEntry& old = data.entries[found->second];
+            const FileEntry& old = entries[found->second];
             if (old.isDirectory) {
                 add(data.totalFoldersCount, -1);
             } else {
@@ -179,18 +180,7 @@ bool applyChangedPaths(const std::vector<std::string>& paths, SnapshotData& data
         edit->previousSize = static_cast<uint32_t>(previousSize);
         edit->removed.assign(removed.begin(), removed.end());
     }
-    if (!removed.empty()) {
-        size_t next = 0;
-        size_t kept = 0;
-        for (size_t i = 0; i < data.entries.size(); ++i) {
-            if (next < removed.size() && removed[next] == i) {
-                ++next;
-                continue;
-            }
-            data.entries[kept++] = data.entries[i];
-        }
-        data.entries.resize(kept);
-    }
+    data.entries.eraseSorted(removed);
     return changed;
 }
 

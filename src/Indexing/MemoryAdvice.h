@@ -1,4 +1,4 @@
-// Large arrays of the index are filled at once: backing them with huge pages turns thousands of
+// Large blocks of the index are filled at once: backing them with huge pages turns thousands of
 // page faults into a few.
 #pragma once
 
@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <vector>
 
 namespace vistrel {
 
@@ -17,16 +15,6 @@ inline void adviseHugePages(const void* data, size_t bytes) {
     const auto begin = (reinterpret_cast<uintptr_t>(data) + hugePage - 1) & ~(hugePage - 1);
     const auto end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(hugePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-// Gives `values` exactly `capacity` room (at least its size) in a new array advised for huge
-// pages before anything is written to it.
-template <typename T> void reallocateOnHugePages(std::vector<T>& values, size_t capacity) {
-    std::vector<T> moved;
-    moved.reserve(capacity < values.size() ? values.size() : capacity);
-    adviseHugePages(moved.data(), moved.capacity() * sizeof(T));
-    moved.insert(moved.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
-    values.swap(moved);
 }
 
 } // namespace vistrel

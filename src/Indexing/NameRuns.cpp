@@ -9,7 +9,7 @@ namespace vistrel {
 namespace {
 
 // The stretches of entries [begin, end), the first one starting at `begin`.
-void findRunsIn(std::span<const FileEntry> entries, size_t begin, size_t end,
+void findRunsIn(const EntryArray& entries, size_t begin, size_t end,
                 std::vector<LowerNameRun>& runs) {
     const char* expected = nullptr; // where the next record starts if it continues the run
     bool previousAlone = false;
@@ -27,7 +27,7 @@ void findRunsIn(std::span<const FileEntry> entries, size_t begin, size_t end,
 
 } // namespace
 
-std::vector<LowerNameRun> findNameRuns(std::span<const FileEntry> entries) {
+std::vector<LowerNameRun> findNameRuns(const EntryArray& entries) {
     // Each part starts a stretch of its own; a stretch cut in two is still two valid stretches.
     return gatherInParts<LowerNameRun>(entries.size(), 16, [&](size_t begin, size_t end, auto& runs) {
         findRunsIn(entries, begin, end, runs);

@@ -3,10 +3,9 @@
 // A search for a piece of text can then stream over each stretch instead of visiting every entry.
 #pragma once
 
-#include "Models/FileModels.h"
+#include "Indexing/EntryArray.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace vistrel {
@@ -23,6 +22,6 @@ inline const char* lowerRecordEnd(const FileEntry& entry) {
 
 // The stretches, in entry order, covering every entry. An entry whose lower-cased name holds a NUL
 // (only a damaged cache could give one) stands alone, so that counting NULs finds entries exactly.
-std::vector<LowerNameRun> findNameRuns(std::span<const FileEntry> entries);
+std::vector<LowerNameRun> findNameRuns(const EntryArray& entries);
 
 } // namespace vistrel

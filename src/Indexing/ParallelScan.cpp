@@ -1,6 +1,5 @@
 #include "Indexing/ParallelScan.h"
 
-#include "Indexing/MemoryAdvice.h"
 #include "Indexing/ScanRules.h"
 #include "Models/TextFolding.h"
 
@@ -42,9 +41,6 @@ ParallelScan::ParallelScan(const std::vector<std::string>& roots, bool includeDe
     // Taken from the end: the first root is read first.
     for (auto root = roots.rbegin(); root != roots.rend(); ++root)
         stack_.push_back({*root, true});
-    reallocateOnHugePages(data_.entries, 250'000);
-    data_.parentPaths.reserve(32'000);
-    data_.parentPathsLower.reserve(32'000);
     lookup_.reserve(32'000);
 }
 
@@ -154,9 +150,6 @@ void ParallelScan::handOver(ReadBatch& batch, NameStorage& names) {
 
 void ParallelScan::addBatch(ReadBatch& batch) {
     data_.names.adopt(batch.names);
-    if (data_.entries.capacity() - data_.entries.size() < batch.entries.size())
-        reallocateOnHugePages(data_.entries, std::max(data_.entries.capacity() * 2,
-                                                      data_.entries.size() + batch.entries.size()));
     folderIDs_.clear();
     for (size_t i = 0; i < batch.folders.size(); ++i)
         folderIDs_.push_back(getParentID(batch.folders[i], lookup_, data_, &batch.foldersLower[i]));
@@ -176,7 +169,7 @@ void ParallelScan::addBatch(ReadBatch& batch) {
 }
 
 IndexSnapshot ParallelScan::snapshot() const {
-    SnapshotData partial{.entries = {},
+    SnapshotData partial{.entries = data_.entries,
                          .parentPaths = data_.parentPaths,
                          .parentPathsLower = data_.parentPathsLower,
                          .totalFilesCount = data_.totalFilesCount,
@@ -184,15 +177,11 @@ IndexSnapshot ParallelScan::snapshot() const {
                          .totalBytes = data_.totalBytes,
                          .indexedAt = currentTimeSeconds(),
                          .names = NameStorage()};
-    reallocateOnHugePages(partial.entries, data_.entries.size());
-    partial.entries.assign(data_.entries.begin(), data_.entries.end());
     partial.names.adopt(data_.names);
     return IndexSnapshot(std::move(partial));
 }
 
 IndexSnapshot ParallelScan::takeSnapshot() {
-    if (data_.entries.capacity() != data_.entries.size())
-        reallocateOnHugePages(data_.entries, data_.entries.size());
     data_.indexedAt = currentTimeSeconds();
     return IndexSnapshot(std::move(data_));
 }

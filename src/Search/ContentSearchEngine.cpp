@@ -89,7 +89,7 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
     if (isCancelled()) return {};
 
     const DateThresholds thresholds = DateThresholds::current();
-    const auto entries = snapshot.entries();
+    const auto& entries = snapshot.entries();
     std::vector<SearchResultItem> hits;
     std::vector<size_t> candidates;
     candidates.reserve(1024);

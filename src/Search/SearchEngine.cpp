@@ -188,7 +188,7 @@ class PendingHits {
         size_t index;
         const char* at;
     };
-    std::span<const FileEntry> entries_;
+    const EntryArray& entries_;
     size_t textSize_;
     const ParsedKorvaneQuery::Condition* proven_;
     ChunkMatcher& matcher_;
@@ -205,7 +205,7 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
     constexpr size_t denseHits = 4;
     constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
     PendingHits pending(context, matcher);
-    const auto entries = context.snapshot.entries();
+    const auto& entries = context.snapshot.entries();
     const TextFinder finder(context.streamed->text);
     const auto& runs = *context.runs;
     const auto* folding = context.foldingNames;
@@ -316,7 +316,7 @@ size_t directSortLimit(const IndexSnapshot& snapshot, const SearchOptions& optio
 // overlaps the cache misses.
 void prefetchForItem(const IndexSnapshot& snapshot, std::span<const uint32_t> positions, size_t k) {
     constexpr size_t ahead = 8;
-    const auto entries = snapshot.entries();
+    const auto& entries = snapshot.entries();
     if (k + 2 * ahead < positions.size()) __builtin_prefetch(&entries[positions[k + 2 * ahead]]);
     if (k + ahead < positions.size()) {
         const FileEntry& entry = entries[positions[k + ahead]];

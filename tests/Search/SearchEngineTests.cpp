@@ -418,7 +418,7 @@ TEST(SearchEngine, StreamedWordsFindWhatEveryEntryTestFinds) {
     SnapshotBuilder builder;
     for (int i = 0; i < 9000; ++i)
         builder.add(i % 3 ? "/home/u" : "/home/u/Docs", names[pick(std::size(names))]);
-    SnapshotData data = builder.build().mutableCopy(100);
+    SnapshotData data = builder.build().mutableCopy();
     for (size_t i = 0; i < data.entries.size(); i += 7) {
         FileEntry replaced = data.makeEntry(names[pick(std::size(names))], 0, 1, 0, 0, false, false);
         replaced.id = data.entries[i].id;
