@@ -26,6 +26,7 @@ namespace {
 
 constexpr size_t entriesPerChunk = 16000;
 constexpr size_t maxChunks = 8;
+constexpr size_t partsPerChunk = 4;
 
 // One chunk's part of the totals; written only by the thread that matches the chunk, on a cache line
 // of its own so that threads counting side by side do not take the line from each other.
@@ -352,14 +353,19 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
         runs.get(), foldingNames.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
-    std::vector<ChunkResult> slots(plan.count);
+    // Each chunk is matched in a few parts, so that when other work holds some of the cores the
+    // parts spread over the rest instead of one chunk waiting for its core.
+    const size_t partSize = (plan.size + partsPerChunk - 1) / partsPerChunk;
+    std::vector<ChunkResult> slots(plan.count * partsPerChunk);
     MatchBits matched(n);
     tbb::parallel_for(
-        tbb::blocked_range<size_t>(0, plan.count, 1),
-        [&](const tbb::blocked_range<size_t>& chunks) {
-            for (size_t i = chunks.begin(); i != chunks.end(); ++i) {
-                const size_t begin = i * plan.size;
-                const size_t end = std::min(begin + plan.size, n);
+        tbb::blocked_range<size_t>(0, slots.size(), 1),
+        [&](const tbb::blocked_range<size_t>& parts) {
+            for (size_t i = parts.begin(); i != parts.end(); ++i) {
+                const size_t chunkBegin = i / partsPerChunk * plan.size;
+                const size_t chunkEnd = std::min(chunkBegin + plan.size, n);
+                const size_t begin = std::min(chunkBegin + i % partsPerChunk * partSize, chunkEnd);
+                const size_t end = std::min(begin + partSize, chunkEnd);
                 if (begin >= end) continue;
                 if (context.streamed)
                     streamAndTestFoldingNames(context, begin, end, slots[i], matched);
