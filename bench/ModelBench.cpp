@@ -4,8 +4,11 @@
 // assignment itself, or any one event handled until the results were published), both as the
 // thread's own processor time and as wall time (which also counts time the thread waited for a
 // processor while the search used every core). With --burst, the queries are then typed again and
-// again while N files are created in folders of ROOT (as a build or an unpack would), and the
-// worst keystroke of that stretch is set against the quiet worst.
+// again, first for a quiet stretch of 2 s once the work that follows the scan is over, and then while
+// N files are created in folders of ROOT (as a build or an unpack would) and for a second after; the
+// worst keystroke of the burst stretch is set against the worst of the quiet one. The stretches are
+// about as long, since the worst of a few hundred keystrokes is higher than the worst of a dozen even
+// when nothing else happens.
 #include "BenchCommand.h"
 #include "ScratchSettings.h"
 
@@ -167,7 +170,6 @@ int run(const std::vector<std::string>& arguments) {
                 static_cast<long long>(model.totalIndexedFiles()),
                 static_cast<long long>(model.totalIndexedFolders()), millisecondsSince(scanStart) / 1000);
 
-    double quietWorst = 0;
     for (bool contentSwitch : {true, false}) {
         model.setSearchFileContents(contentSwitch);
         std::printf("content switch %s\n", contentSwitch ? "on" : "off");
@@ -181,33 +183,58 @@ int run(const std::vector<std::string>& arguments) {
                         *std::max_element(figures.latencies.begin(), figures.latencies.end()),
                         median(figures.engineMs), figures.longestBusy.cpuMs, figures.longestBusy.wallMs,
                         static_cast<long long>(model.totalMatchedCount()));
-            if (!contentSwitch) quietWorst = std::max(quietWorst, worst(figures.latencies));
             model.setSearchText({});
         }
     }
     if (burst > 0) {
+        // Types the queries over and over until `done` says the stretch is over.
+        auto typeUntil = [&](const auto& done) {
+            Figures figures;
+            while (!done()) {
+                for (size_t i = 1; i < args.size(); ++i) {
+                    typeQuery(app, model, QString::fromStdString(args[i]), figures);
+                    model.setSearchText({});
+                }
+            }
+            return figures;
+        };
+        // Work that follows a scan (writing the cache, for one) is over before either stretch.
+        const auto settleStart = Clock::now();
+        while (millisecondsSince(settleStart) < 3000)
+            app.processEvents(QEventLoop::AllEvents, 50);
+        constexpr double quietMs = 2000;
+        const auto quietStart = Clock::now();
+        const Figures quiet = typeUntil([&] { return millisecondsSince(quietStart) >= quietMs; });
+
         const auto folders = burstFolders(args[0], 50);
         std::atomic<bool> created = false;
+        const auto burstStart = Clock::now();
         std::thread writer([&] {
             createBurst(folders, burst);
             created = true;
         });
-        // Keep typing through the burst and a second after it, while its last batches are applied.
-        Figures figures;
+        // Through the burst and a second after it, while its last batches are applied.
         std::optional<Clock::time_point> createdAt;
-        while (!createdAt || millisecondsSince(*createdAt) < 1000) {
-            for (size_t i = 1; i < args.size(); ++i) {
-                typeQuery(app, model, QString::fromStdString(args[i]), figures);
-                model.setSearchText({});
-            }
+        const Figures during = typeUntil([&] {
             if (!createdAt && created) createdAt = Clock::now();
-        }
+            return createdAt && millisecondsSince(*createdAt) >= 1000;
+        });
         writer.join();
-        std::printf("burst of %d file creations in %zu folders: keystrokes %zu, published median %.2f ms, worst "
-                    "%.2f ms = %.2fx the quiet worst (%.2f ms)\n",
-                    burst, folders.size(), figures.latencies.size(), median(figures.latencies),
-                    worst(figures.latencies), worst(figures.latencies) / quietWorst, quietWorst);
+        const double burstMs = millisecondsSince(burstStart);
         removeBurst(folders, burst);
+        auto percentile99 = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values.empty() ? 0 : values[values.size() * 99 / 100];
+        };
+        std::printf("quiet stretch of %.0f ms: keystrokes %zu, published median %.2f ms, 99th percentile %.2f "
+                    "ms, worst %.2f ms\n",
+                    quietMs, quiet.latencies.size(), median(quiet.latencies), percentile99(quiet.latencies),
+                    worst(quiet.latencies));
+        std::printf("burst of %d file creations in %zu folders, %.0f ms: keystrokes %zu, published median %.2f ms, 99th "
+                    "percentile %.2f ms, worst %.2f ms = %.2fx the quiet worst\n",
+                    burst, folders.size(), burstMs, during.latencies.size(), median(during.latencies),
+                    percentile99(during.latencies), worst(during.latencies),
+                    worst(during.latencies) / worst(quiet.latencies));
     }
     return 0;
 }
