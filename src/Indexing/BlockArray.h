@@ -66,6 +66,12 @@ template <typename T, size_t BlockBytes> class BlockArray {
         resize(kept);
     }
 
+    // The elements from `begin` up to `end` or the end of begin's block, whichever comes first: the
+    // longest stretch from `begin` that lies end to end in memory.
+    std::span<const T> contiguousFrom(size_t begin, size_t end) const {
+        const size_t offset = begin % perBlock;
+        return {blocks_[begin / perBlock]->items + offset, std::min(end - begin, perBlock - offset)};
+    }
     // The first block's storage (copies that share it give the same address); null when empty.
     const T* data() const { return blocks_.empty() ? nullptr : blocks_.front()->items; }
     size_t bytesReserved() const { return blocks_.size() * BlockBytes; }

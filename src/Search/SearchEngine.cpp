@@ -117,8 +117,10 @@ class ChunkMatcher {
 
     // proven: a condition the entry is known to pass.
     bool test(size_t i, const ParsedKorvaneQuery::Condition* proven = nullptr) {
+        return test(context_.snapshot.entries()[i], proven);
+    }
+    bool test(const FileEntry& entry, const ParsedKorvaneQuery::Condition* proven = nullptr) {
         const auto& options = context_.options;
-        const FileEntry& entry = context_.snapshot.entries()[i];
         if (!passesListFilters(entry, options) || !matcher_.matches(entry, proven)) return false;
         // Counted before the bucket filter, so the counts show what each bucket would list.
         const int64_t time = entry.timestamp(options.dateFieldMode);
@@ -142,13 +144,18 @@ class ChunkMatcher {
 void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                 MatchBits& matched) {
     ChunkMatcher matcher(context, slot, matched);
+    const EntryArray& entries = context.snapshot.entries();
     uint64_t bits = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (i % 64 == 0 && i != begin) {
-            matcher.mark(i / 64 - 1, bits);
-            bits = 0;
+    for (size_t i = begin; i < end;) {
+        // Walked a stretch at a time, so that each entry is one step from the last.
+        for (const FileEntry& entry : entries.contiguousFrom(i, end)) {
+            if (i % 64 == 0 && i != begin) {
+                matcher.mark(i / 64 - 1, bits);
+                bits = 0;
+            }
+            if (matcher.test(entry)) bits |= uint64_t(1) << (i % 64);
+            ++i;
         }
-        if (matcher.test(i)) bits |= uint64_t(1) << (i % 64);
     }
     matcher.mark((end - 1) / 64, bits);
 }
