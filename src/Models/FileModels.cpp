@@ -23,25 +23,28 @@ struct ExtensionSet {
 // Lookup order matters: an extension in two sets takes the earlier one ("ts" is a video).
 const std::vector<ExtensionSet>& extensionSets() {
     static const std::vector<ExtensionSet> sets = {
-        {FileCategory::images, {"jpg", "jpeg", "png", "gif", "webp", "heic", "heif", "svg", "tiff", "tif", "bmp",
-                                "raw", "cr2", "nef", "arw", "dng", "ico", "icns", "psd", "ai", "eps", "avif"}},
+        {FileCategory::images,
+         {"jpg", "jpeg", "png", "gif", "webp", "heic", "heif", "svg", "tiff", "tif", "bmp",
+          "raw", "cr2",  "nef", "arw", "dng",  "ico",  "icns", "psd", "ai",   "eps", "avif"}},
         {FileCategory::videos,
          {"mp4", "mov", "mkv", "avi", "webm", "m4v", "wmv", "flv", "mpeg", "mpg", "3gp", "ts", "mts", "vob"}},
         {FileCategory::audio,
-         {"mp3", "wav", "flac", "m4a", "aac", "ogg", "wma", "aiff", "aif", "alac", "mid", "midi", "opus", "caf"}},
-        {FileCategory::documents, {"pdf",   "doc",     "docx", "xls",     "xlsx", "ppt",  "pptx",
-                                   "txt",   "rtf",     "rtfd", "md",      "markdown", "csv", "tsv",
-                                   "pages", "numbers", "key",  "keynote", "odt",  "ods",  "odp",
-                                   "epub",  "mobi",    "tex",  "log"}},
+         {"mp3", "wav", "flac", "m4a", "aac", "ogg", "wma", "aiff", "aif", "alac", "mid", "midi", "opus",
+          "caf"}},
+        {FileCategory::documents,
+         {"pdf",  "doc", "docx",     "xls",  "xlsx", "ppt",   "pptx",    "txt", "rtf",
+          "rtfd", "md",  "markdown", "csv",  "tsv",  "pages", "numbers", "key", "keynote",
+          "odt",  "ods", "odp",      "epub", "mobi", "tex",   "log"}},
         {FileCategory::code,
-         {"swift", "py",   "js",   "mjs",  "cjs",  "ts",   "tsx",   "jsx",    "html", "htm",        "css",
-          "scss",  "less", "json", "jsonl", "xml", "plist", "yaml", "yml",    "sh",   "zsh",        "bash",
-          "fish",  "c",    "cc",   "cpp",  "cxx",  "h",    "hpp",   "m",      "mm",   "rs",         "go",
-          "java",  "kt",   "kts",  "rb",   "php",  "sql",  "toml",  "ini",    "cfg",  "conf",       "env",
-          "dockerfile", "makefile", "vue", "svelte", "astro", "dart", "lua", "r",  "jl",   "scala", "cs",
-          "fs",    "zig"}},
-        {FileCategory::archives, {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "tbz2", "xz", "txz", "dmg", "iso",
-                                  "pkg", "deb", "rpm", "jar", "war"}},
+         {"swift", "py",   "js",   "mjs",   "cjs",        "ts",       "tsx",   "jsx",    "html",  "htm",
+          "css",   "scss", "less", "json",  "jsonl",      "xml",      "plist", "yaml",   "yml",   "sh",
+          "zsh",   "bash", "fish", "c",     "cc",         "cpp",      "cxx",   "h",      "hpp",   "m",
+          "mm",    "rs",   "go",   "java",  "kt",         "kts",      "rb",    "php",    "sql",   "toml",
+          "ini",   "cfg",  "conf", "env",   "dockerfile", "makefile", "vue",   "svelte", "astro", "dart",
+          "lua",   "r",    "jl",   "scala", "cs",         "fs",       "zig"}},
+        {FileCategory::archives,
+         {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "tbz2", "xz", "txz", "dmg", "iso", "pkg", "deb",
+          "rpm", "jar", "war"}},
     };
     return sets;
 }
@@ -50,7 +53,8 @@ const std::unordered_map<std::string_view, FileCategory>& categoryByExtension() 
     static const auto table = [] {
         std::unordered_map<std::string_view, FileCategory> map;
         for (const auto& set : extensionSets())
-            for (auto ext : set.members) map.emplace(ext, set.category); // first set wins
+            for (auto ext : set.members)
+                map.emplace(ext, set.category); // first set wins
         return map;
     }();
     return table;
@@ -65,15 +69,24 @@ std::optional<FileCategory> fileCategoryFromRaw(unsigned raw) {
 
 std::string_view systemImage(FileCategory category) {
     switch (category) {
-    case FileCategory::all: return "square.grid.2x2";
-    case FileCategory::folders: return "folder.fill";
-    case FileCategory::documents: return "doc.text.fill";
-    case FileCategory::images: return "photo.fill";
-    case FileCategory::videos: return "film.fill";
-    case FileCategory::audio: return "waveform";
-    case FileCategory::code: return "chevron.left.forwardslash.chevron.right";
-    case FileCategory::archives: return "archivebox.fill";
-    case FileCategory::other: return "doc.fill";
+    case FileCategory::all:
+        return "square.grid.2x2";
+    case FileCategory::folders:
+        return "folder.fill";
+    case FileCategory::documents:
+        return "doc.text.fill";
+    case FileCategory::images:
+        return "photo.fill";
+    case FileCategory::videos:
+        return "film.fill";
+    case FileCategory::audio:
+        return "waveform";
+    case FileCategory::code:
+        return "chevron.left.forwardslash.chevron.right";
+    case FileCategory::archives:
+        return "archivebox.fill";
+    case FileCategory::other:
+        return "doc.fill";
     }
     return "doc.fill";
 }
@@ -106,24 +119,32 @@ std::string_view icon(DateFieldMode mode) {
 
 std::string_view rawValue(DateDivisionBucket bucket) {
     switch (bucket) {
-    case DateDivisionBucket::all: return "Tutte le date";
-    case DateDivisionBucket::today: return "Oggi";
-    case DateDivisionBucket::yesterday: return "Ieri";
-    case DateDivisionBucket::last7Days: return "Ultimi 7 giorni";
-    case DateDivisionBucket::last30Days: return "Ultimi 30 giorni";
-    case DateDivisionBucket::thisYear: return "Quest'anno";
-    case DateDivisionBucket::older: return "Più vecchi";
+    case DateDivisionBucket::all:
+        return "Tutte le date";
+    case DateDivisionBucket::today:
+        return "Oggi";
+    case DateDivisionBucket::yesterday:
+        return "Ieri";
+    case DateDivisionBucket::last7Days:
+        return "Ultimi 7 giorni";
+    case DateDivisionBucket::last30Days:
+        return "Ultimi 30 giorni";
+    case DateDivisionBucket::thisYear:
+        return "Quest'anno";
+    case DateDivisionBucket::older:
+        return "Più vecchi";
     }
     return "";
 }
 
 namespace {
 
-int64_t toSeconds(UDate millis) { return static_cast<int64_t>(std::trunc(millis / 1000.0)); }
+int64_t toSeconds(UDate millis) {
+    return static_cast<int64_t>(std::trunc(millis / 1000.0));
+}
 
 // Runs one calendar computation on a fresh copy; a failure yields the fallback.
-template <typename Step>
-int64_t calendarStep(const icu::Calendar& base, int64_t fallback, Step step) {
+template <typename Step> int64_t calendarStep(const icu::Calendar& base, int64_t fallback, Step step) {
     std::unique_ptr<icu::Calendar> cal(base.clone());
     UErrorCode status = U_ZERO_ERROR;
     step(*cal, status);
@@ -195,28 +216,6 @@ DateThresholds DateThresholds::current() {
     return DateThresholds(seconds);
 }
 
-DateDivisionBucket bucketFor(int64_t t, const DateThresholds& th) {
-    if (t >= th.startOfToday) return DateDivisionBucket::today;
-    if (t >= th.startOfYesterday) return DateDivisionBucket::yesterday;
-    if (t >= th.sevenDaysAgo) return DateDivisionBucket::last7Days;
-    if (t >= th.thirtyDaysAgo) return DateDivisionBucket::last30Days;
-    if (t < th.startOfYear) return DateDivisionBucket::older;
-    return DateDivisionBucket::thisYear;
-}
-
-bool bucketMatches(DateDivisionBucket bucket, int64_t t, const DateThresholds& th) {
-    switch (bucket) {
-    case DateDivisionBucket::all: return true;
-    case DateDivisionBucket::today: return t >= th.startOfToday;
-    case DateDivisionBucket::yesterday: return t >= th.startOfYesterday && t < th.startOfToday;
-    case DateDivisionBucket::last7Days: return t >= th.sevenDaysAgo;
-    case DateDivisionBucket::last30Days: return t >= th.thirtyDaysAgo;
-    case DateDivisionBucket::thisYear: return t >= th.startOfYear;
-    case DateDivisionBucket::older: return t < th.startOfYear;
-    }
-    return false;
-}
-
 std::string_view extensionText(std::string_view name, bool isDirectory) {
     if (isDirectory) return {};
     const auto dot = name.rfind('.');
@@ -246,7 +245,9 @@ std::string joinPath(std::string_view parentPath, std::string_view name) {
     return path;
 }
 
-std::string SearchResultItem::fullPath() const { return joinPath(parentPath, name); }
+std::string SearchResultItem::fullPath() const {
+    return joinPath(parentPath, name);
+}
 
 std::string fileURLFromPath(std::string_view path, bool isDirectory) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -267,16 +268,24 @@ std::string fileURLFromPath(std::string_view path, bool isDirectory) {
     return url;
 }
 
-std::string SearchResultItem::fileURL() const { return fileURLFromPath(fullPath(), isDirectory); }
+std::string SearchResultItem::fileURL() const {
+    return fileURLFromPath(fullPath(), isDirectory);
+}
 
 std::string_view rawValue(SortColumn column) {
     switch (column) {
-    case SortColumn::name: return "name";
-    case SortColumn::path: return "path";
-    case SortColumn::size: return "size";
-    case SortColumn::modifiedAt: return "modifiedAt";
-    case SortColumn::createdAt: return "createdAt";
-    case SortColumn::ext: return "ext";
+    case SortColumn::name:
+        return "name";
+    case SortColumn::path:
+        return "path";
+    case SortColumn::size:
+        return "size";
+    case SortColumn::modifiedAt:
+        return "modifiedAt";
+    case SortColumn::createdAt:
+        return "createdAt";
+    case SortColumn::ext:
+        return "ext";
     }
     return "";
 }

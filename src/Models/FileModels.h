@@ -80,10 +80,36 @@ struct DateThresholds {
     static DateThresholds current();
 };
 
-// The exclusive bucket a time belongs to (never `all`).
-DateDivisionBucket bucketFor(int64_t timestamp, const DateThresholds& thresholds);
+// The exclusive bucket a time belongs to (never `all`). Inline: the search asks for every entry.
+inline DateDivisionBucket bucketFor(int64_t t, const DateThresholds& th) {
+    if (t >= th.startOfToday) return DateDivisionBucket::today;
+    if (t >= th.startOfYesterday) return DateDivisionBucket::yesterday;
+    if (t >= th.sevenDaysAgo) return DateDivisionBucket::last7Days;
+    if (t >= th.thirtyDaysAgo) return DateDivisionBucket::last30Days;
+    if (t < th.startOfYear) return DateDivisionBucket::older;
+    return DateDivisionBucket::thisYear;
+}
+
 // The cumulative filter rule of a bucket.
-bool bucketMatches(DateDivisionBucket bucket, int64_t timestamp, const DateThresholds& thresholds);
+inline bool bucketMatches(DateDivisionBucket bucket, int64_t t, const DateThresholds& th) {
+    switch (bucket) {
+    case DateDivisionBucket::all:
+        return true;
+    case DateDivisionBucket::today:
+        return t >= th.startOfToday;
+    case DateDivisionBucket::yesterday:
+        return t >= th.startOfYesterday && t < th.startOfToday;
+    case DateDivisionBucket::last7Days:
+        return t >= th.sevenDaysAgo;
+    case DateDivisionBucket::last30Days:
+        return t >= th.thirtyDaysAgo;
+    case DateDivisionBucket::thisYear:
+        return t >= th.startOfYear;
+    case DateDivisionBucket::older:
+        return t < th.startOfYear;
+    }
+    return false;
+}
 
 // One indexed file or folder. The strings live in the snapshot's name storage, so an entry is a
 // small fixed-size record that is only valid together with the snapshot that holds it. The
