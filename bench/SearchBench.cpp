@@ -257,6 +257,8 @@ int run(const std::vector<std::string>& args) {
         for (size_t i = 0; i < std::min(settings->print, result.items.size()); ++i)
             std::printf("%s\n", result.items[i].fullPath().c_str());
     }
+    std::printf("resident bytes per entry after the queries: %.1f (with the orders and columns they made)\n",
+                double(snapshot.residentBytes()) / entries);
     return 0;
 }
 

@@ -24,6 +24,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // the names lie end to end, which every search for a word reads.
 void prepareForSearch(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
     snapshot.lowerNameRuns();
+    snapshot.makeColumnsKeptBy(previous);
     snapshot.order(SortColumn::modifiedAt, false);
     for (SortColumn column : allSortColumns)
         for (bool ascending : {false, true})
@@ -204,6 +205,7 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     IndexSnapshot updated(std::move(working));
     updated.inheritOrders(base, edit);
     updated.lowerNameRuns(); // here, not in the first keystroke's search
+    updated.makeColumnsKeptBy(base);
     bool cacheDue = false;
     {
         std::lock_guard guard(lock_);

@@ -168,11 +168,46 @@ std::shared_ptr<const std::vector<uint32_t>> IndexSnapshot::namesFoldingToAscii(
     return orders_->foldingToAscii;
 }
 
+std::shared_ptr<const KindAndSizeColumns> IndexSnapshot::kindAndSizeColumns() const {
+    std::lock_guard guard(orders_->makingColumns);
+    auto& kept = orders_->kindsAndSizes;
+    if (!kept) kept = std::make_shared<const KindAndSizeColumns>(makeKindAndSizeColumns(entries()));
+    return kept;
+}
+
+std::shared_ptr<const std::vector<uint32_t>> IndexSnapshot::timeColumn(DateFieldMode mode) const {
+    std::lock_guard guard(orders_->makingColumns);
+    auto& kept = orders_->times[static_cast<size_t>(mode)];
+    if (!kept) kept = std::make_shared<const std::vector<uint32_t>>(makeTimeColumn(entries(), mode));
+    return kept;
+}
+
+void IndexSnapshot::makeColumnsKeptBy(const IndexSnapshot& previous) const {
+    bool kinds = false;
+    std::array<bool, 2> times{};
+    {
+        std::lock_guard guard(previous.orders_->makingColumns);
+        kinds = previous.orders_->kindsAndSizes != nullptr;
+        for (size_t mode = 0; mode < times.size(); ++mode)
+            times[mode] = previous.orders_->times[mode] != nullptr;
+    }
+    if (kinds) kindAndSizeColumns();
+    for (DateFieldMode mode : allDateFieldModes)
+        if (times[static_cast<size_t>(mode)]) timeColumn(mode);
+}
+
 size_t IndexSnapshot::residentBytes() const {
     size_t bytes = data_->entries.bytesReserved() + data_->names.bytesReserved();
     for (SortColumn column : allSortColumns)
         for (bool ascending : {false, true})
             if (const auto kept = keptOrder(column, ascending)) bytes += kept->capacity() * sizeof(uint32_t);
+    {
+        std::lock_guard guard(orders_->makingColumns);
+        if (const auto& kept = orders_->kindsAndSizes)
+            bytes += kept->kinds.capacity() + kept->sizes.capacity() * sizeof(uint32_t);
+        for (const auto& times : orders_->times)
+            if (times) bytes += times->capacity() * sizeof(uint32_t);
+    }
     for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
         bytes += paths->bytesReserved();
         for (const auto& p : *paths)

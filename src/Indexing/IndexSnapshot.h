@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Indexing/EntryArray.h"
+#include "Indexing/ListColumns.h"
 #include "Indexing/NameRuns.h"
 #include "Indexing/NameStorage.h"
 #include "Models/FileModels.h"
@@ -66,7 +67,7 @@ class IndexSnapshot {
 
     // A changeable copy: entries, paths and name chunks are shared until changed (BlockArray.h).
     SnapshotData mutableCopy() const;
-    // Bytes held by this snapshot: entry array, name chunks, parent paths and kept orders.
+    // Bytes held by this snapshot: entry array, name chunks, parent paths, kept orders and columns.
     size_t residentBytes() const;
 
     using Order = std::vector<uint32_t>;
@@ -84,6 +85,13 @@ class IndexSnapshot {
     // asked for.
     std::shared_ptr<const std::vector<uint32_t>> namesFoldingToAscii() const;
 
+    // Every entry's kind and size, and its time of a date field, in narrow columns (ListColumns.h).
+    // Made on the workers the first time they are asked for, then kept for the snapshot's life.
+    std::shared_ptr<const KindAndSizeColumns> kindAndSizeColumns() const;
+    std::shared_ptr<const std::vector<uint32_t>> timeColumn(DateFieldMode mode) const;
+    // Makes the columns that `previous` keeps, so that the first search of this snapshot finds them.
+    void makeColumnsKeptBy(const IndexSnapshot& previous) const;
+
   private:
     struct KeptOrders {
         static constexpr size_t count = allSortColumns.size() * 2;
@@ -93,6 +101,9 @@ class IndexSnapshot {
         std::shared_ptr<const std::vector<LowerNameRun>> runs; // under findingRuns
         std::mutex findingFolding;
         std::shared_ptr<const std::vector<uint32_t>> foldingToAscii; // under findingFolding
+        std::mutex makingColumns;
+        std::shared_ptr<const KindAndSizeColumns> kindsAndSizes;           // under makingColumns
+        std::array<std::shared_ptr<const std::vector<uint32_t>>, 2> times; // by DateFieldMode
     };
     static size_t orderSlot(SortColumn column, bool ascending) {
         return static_cast<size_t>(column) * 2 + (ascending ? 1 : 0);

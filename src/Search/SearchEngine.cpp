@@ -1,6 +1,7 @@
 #include "Search/SearchEngine.h"
 
 #include "Indexing/EntryOrder.h"
+#include "Indexing/ListColumns.h"
 
 #include "Search/ListFilters.h"
 #include "Search/ParsedKorvaneQuery.h"
@@ -92,7 +93,21 @@ struct SearchContext {
     const StreamedText* streamed = nullptr;
     const std::vector<LowerNameRun>* runs = nullptr;
     const std::vector<uint32_t>* foldingNames = nullptr; // when the streamed text asks for them
+    // For a query without conditions: the snapshot's narrow columns.
+    const KindAndSizeColumns* kindsAndSizes = nullptr;
+    const std::vector<uint32_t>* times = nullptr;
 };
+
+// Counts an entry that passed the filters and the query in the date buckets, and as a match when it
+// also passes the bucket filter (the caller adds its size). Counted before that filter, so the
+// counts show what each bucket would list.
+bool countInBuckets(const SearchContext& context, ChunkResult& slot, int64_t time) {
+    ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
+    ++slot.bucketCounts[bucketIndex(bucketFor(time, context.thresholds))];
+    if (!bucketMatches(context.options.dateBucket, time, context.thresholds)) return false;
+    ++slot.matchedCount;
+    return true;
+}
 
 // One bit per snapshot position. Chunks share the words at their edges, so bits are merged in
 // with an atomic or: once per 64 positions when every entry is tested, once per hit when streaming.
@@ -122,12 +137,7 @@ class ChunkMatcher {
     bool test(const FileEntry& entry, const ParsedKorvaneQuery::Condition* proven = nullptr) {
         const auto& options = context_.options;
         if (!passesListFilters(entry, options) || !matcher_.matches(entry, proven)) return false;
-        // Counted before the bucket filter, so the counts show what each bucket would list.
-        const int64_t time = entry.timestamp(options.dateFieldMode);
-        ++slot_.bucketCounts[bucketIndex(DateDivisionBucket::all)];
-        ++slot_.bucketCounts[bucketIndex(bucketFor(time, context_.thresholds))];
-        if (!bucketMatches(options.dateBucket, time, context_.thresholds)) return false;
-        ++slot_.matchedCount;
+        if (!countInBuckets(context_, slot_, entry.timestamp(options.dateFieldMode))) return false;
         slot_.matchedBytes += entry.size;
         return true;
     }
@@ -158,6 +168,31 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
         }
     }
     matcher.mark((end - 1) / 64, bits);
+}
+
+// Without conditions every entry that passes the filters matches: kinds, sizes and times come from
+// the narrow columns, and a record only for what does not fit them.
+void matchEveryEntryChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
+                          MatchBits& matched) {
+    const auto& options = context.options;
+    const EntryArray& entries = context.snapshot.entries();
+    const std::vector<uint8_t>& kinds = context.kindsAndSizes->kinds;
+    const std::vector<uint32_t>& sizes = context.kindsAndSizes->sizes;
+    const std::vector<uint32_t>& times = *context.times;
+    uint64_t bits = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (i % 64 == 0 && i != begin) {
+            matched.merge(i / 64 - 1, bits);
+            bits = 0;
+        }
+        if (!passesListFilters(kinds[i], options)) continue;
+        const int64_t time =
+            times[i] != outsideColumn ? times[i] : entries[i].timestamp(options.dateFieldMode);
+        if (!countInBuckets(context, slot, time)) continue;
+        slot.matchedBytes += sizes[i] != outsideColumn ? sizes[i] : entries[i].size;
+        bits |= uint64_t(1) << (i % 64);
+    }
+    matched.merge((end - 1) / 64, bits);
 }
 
 // Entries whose lower-cased name holds the streamed text, waiting for their full test. Their records
@@ -355,9 +390,14 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const auto runs = streamed ? snapshot.lowerNameRuns() : nullptr;
     const auto foldingNames =
         streamed && streamed->alsoFoldingNames ? snapshot.namesFoldingToAscii() : nullptr;
-    const SearchContext context{
-        snapshot,   options,           query, thresholds, budget, streamed ? &*streamed : nullptr,
-        runs.get(), foldingNames.get()};
+    const bool everyEntry = query.conditions.empty();
+    const auto kindsAndSizes = everyEntry ? snapshot.kindAndSizeColumns() : nullptr;
+    const auto times = everyEntry ? snapshot.timeColumn(options.dateFieldMode) : nullptr;
+    const SearchContext context{snapshot,    options,
+                                query,       thresholds,
+                                budget,      streamed ? &*streamed : nullptr,
+                                runs.get(),  foldingNames.get(),
+                                kindsAndSizes.get(), times.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     // Each chunk is matched in a few parts, so that when other work holds some of the cores the
@@ -376,6 +416,8 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
                 if (begin >= end) continue;
                 if (context.streamed)
                     streamAndTestFoldingNames(context, begin, end, slots[i], matched);
+                else if (everyEntry)
+                    matchEveryEntryChunk(context, begin, end, slots[i], matched);
                 else
                     matchChunk(context, begin, end, slots[i], matched);
             }

@@ -5,6 +5,7 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Indexing/AsciiFoldingNames.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/EntryOrder.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/IndexSnapshot.cpp
+    ${PROJECT_SOURCE_DIR}/src/Indexing/ListColumns.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameRuns.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameStorage.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/FileModels.cpp

@@ -1,0 +1,45 @@
+// Narrow copies of what the empty query reads of every entry: its kind (category and hidden flag)
+// in a byte, its size and the date in use in four bytes each. Reading these instead of the 56-byte
+// records lets a list of every image, or of the last 30 days, stream a sixth of the bytes.
+#pragma once
+
+#include "Indexing/EntryArray.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vistrel {
+
+namespace entrykind {
+
+inline constexpr uint8_t categoryMask = 0x0F;
+inline constexpr uint8_t hiddenBit = 0x10;
+
+inline uint8_t of(const FileEntry& entry) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(entry.category) | (entry.isHidden ? hiddenBit : 0));
+}
+inline FileCategory category(uint8_t kind) {
+    return static_cast<FileCategory>(kind & categoryMask);
+}
+inline bool isHidden(uint8_t kind) {
+    return (kind & hiddenBit) != 0;
+}
+
+} // namespace entrykind
+
+// A size or time that does not fit its column (4 GiB or more; before 1970 or after 2106) is read
+// from the entry.
+inline constexpr uint32_t outsideColumn = 0xFFFFFFFF;
+
+// Every entry's kind and size in bytes (or outsideColumn), in entry order.
+struct KindAndSizeColumns {
+    std::vector<uint8_t> kinds;
+    std::vector<uint32_t> sizes;
+};
+
+// The columns, made on the workers.
+KindAndSizeColumns makeKindAndSizeColumns(const EntryArray& entries);
+// Every entry's time of `mode` in whole seconds since 1970, or outsideColumn.
+std::vector<uint32_t> makeTimeColumn(const EntryArray& entries, DateFieldMode mode);
+
+} // namespace vistrel
