@@ -1,6 +1,7 @@
-// Narrow copies of what the empty query reads of every entry: its kind (category and hidden flag)
-// in a byte, its size and the date in use in four bytes each. Reading these instead of the 56-byte
-// records lets a list of every image, or of the last 30 days, stream a sixth of the bytes.
+// Narrow copies of what a search reads of every listed entry beyond its name: its kind (category,
+// hidden flag, where its extension lies) in a byte, its size and the date in use in four bytes each.
+// The empty query, or a single word found in the streamed names, then reads these instead of the
+// 56-byte records: a list of every image, or of the last 30 days, streams a sixth of the bytes.
 #pragma once
 
 #include "Indexing/EntryArray.h"
@@ -14,15 +15,20 @@ namespace entrykind {
 
 inline constexpr uint8_t categoryMask = 0x0F;
 inline constexpr uint8_t hiddenBit = 0x10;
+inline constexpr uint8_t extFollowsNameBit = 0x20; // FileEntry::extFollowsLowerName
 
 inline uint8_t of(const FileEntry& entry) {
-    return static_cast<uint8_t>(static_cast<uint8_t>(entry.category) | (entry.isHidden ? hiddenBit : 0));
+    return static_cast<uint8_t>(static_cast<uint8_t>(entry.category) | (entry.isHidden ? hiddenBit : 0) |
+                                (entry.extFollowsLowerName ? extFollowsNameBit : 0));
 }
 inline FileCategory category(uint8_t kind) {
     return static_cast<FileCategory>(kind & categoryMask);
 }
 inline bool isHidden(uint8_t kind) {
     return (kind & hiddenBit) != 0;
+}
+inline bool extFollowsName(uint8_t kind) {
+    return (kind & extFollowsNameBit) != 0;
 }
 
 } // namespace entrykind

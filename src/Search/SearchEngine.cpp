@@ -170,27 +170,31 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
     matcher.mark((end - 1) / 64, bits);
 }
 
-// Without conditions every entry that passes the filters matches: kinds, sizes and times come from
-// the narrow columns, and a record only for what does not fit them.
+// The test of an entry that passes the query's conditions, from the narrow columns: the filters,
+// the buckets and the size, with a record read only for what does not fit a column.
+bool testFromColumns(const SearchContext& context, size_t i, ChunkResult& slot) {
+    const auto& options = context.options;
+    if (!passesListFilters(context.kindsAndSizes->kinds[i], options)) return false;
+    const auto& entries = context.snapshot.entries();
+    const uint32_t time = (*context.times)[i];
+    if (!countInBuckets(context, slot,
+                        time != outsideColumn ? time : entries[i].timestamp(options.dateFieldMode)))
+        return false;
+    const uint32_t size = context.kindsAndSizes->sizes[i];
+    slot.matchedBytes += size != outsideColumn ? size : entries[i].size;
+    return true;
+}
+
+// Without conditions every entry that passes the filters matches.
 void matchEveryEntryChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                           MatchBits& matched) {
-    const auto& options = context.options;
-    const EntryArray& entries = context.snapshot.entries();
-    const std::vector<uint8_t>& kinds = context.kindsAndSizes->kinds;
-    const std::vector<uint32_t>& sizes = context.kindsAndSizes->sizes;
-    const std::vector<uint32_t>& times = *context.times;
     uint64_t bits = 0;
     for (size_t i = begin; i < end; ++i) {
         if (i % 64 == 0 && i != begin) {
             matched.merge(i / 64 - 1, bits);
             bits = 0;
         }
-        if (!passesListFilters(kinds[i], options)) continue;
-        const int64_t time =
-            times[i] != outsideColumn ? times[i] : entries[i].timestamp(options.dateFieldMode);
-        if (!countInBuckets(context, slot, time)) continue;
-        slot.matchedBytes += sizes[i] != outsideColumn ? sizes[i] : entries[i].size;
-        bits |= uint64_t(1) << (i % 64);
+        if (testFromColumns(context, i, slot)) bits |= uint64_t(1) << (i % 64);
     }
     matched.merge((end - 1) / 64, bits);
 }
@@ -248,6 +252,10 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
     constexpr size_t denseHits = 4;
     constexpr size_t judgedAfter = 4096; // entries streamed before the density is judged
     PendingHits pending(context, matcher);
+    // With the columns a hit in the name needs no record: the stream stays cheaper however dense.
+    const std::vector<uint8_t>* kinds = context.kindsAndSizes ? &context.kindsAndSizes->kinds : nullptr;
+    uint64_t columnBits = 0; // marks of word `columnWord`
+    size_t columnWord = begin / 64;
     const auto& entries = context.snapshot.entries();
     const TextFinder finder(context.streamed->text);
     const auto& runs = *context.runs;
@@ -266,18 +274,26 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
             if (hit == nullptr) break;
             // A stretch of one entry may hold a NUL inside its name: no counting there.
             if (last > index) index += nuls;
-            if (++hits * denseHits > index - begin && index - begin > judgedAfter) {
+            if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
+                if (index / 64 != columnWord) {
+                    matched.merge(columnWord, columnBits);
+                    columnWord = index / 64;
+                    columnBits = 0;
+                }
+                if (testFromColumns(context, index, slot)) columnBits |= uint64_t(1) << (index % 64);
+            } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
                 pending.flush();
                 matchChunk(context, index, end, slot, matched);
                 return index;
-            }
-            // Names that fold to ASCII are tested on their own, after the stream.
-            if (!folding || !std::binary_search(folding->begin(), folding->end(), index))
+            } else if (!folding || !std::binary_search(folding->begin(), folding->end(), index)) {
+                // Names that fold to ASCII are tested on their own, after the stream.
                 pending.add(index, hit);
+            }
             if (++index > last) break;
             at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
         }
     }
+    matched.merge(columnWord, columnBits);
     return end;
 }
 
@@ -390,14 +406,23 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const auto runs = streamed ? snapshot.lowerNameRuns() : nullptr;
     const auto foldingNames =
         streamed && streamed->alsoFoldingNames ? snapshot.namesFoldingToAscii() : nullptr;
+    // The columns answer for all but the name: enough for the empty query, and for a single word
+    // whose stream hits prove it.
     const bool everyEntry = query.conditions.empty();
-    const auto kindsAndSizes = everyEntry ? snapshot.kindAndSizeColumns() : nullptr;
-    const auto times = everyEntry ? snapshot.timeColumn(options.dateFieldMode) : nullptr;
-    const SearchContext context{snapshot,    options,
-                                query,       thresholds,
-                                budget,      streamed ? &*streamed : nullptr,
-                                runs.get(),  foldingNames.get(),
-                                kindsAndSizes.get(), times.get()};
+    const bool columnsSuffice =
+        everyEntry || (streamed && streamed->provenWord && query.conditions.size() == 1);
+    const auto kindsAndSizes = columnsSuffice ? snapshot.kindAndSizeColumns() : nullptr;
+    const auto times = columnsSuffice ? snapshot.timeColumn(options.dateFieldMode) : nullptr;
+    const SearchContext context{snapshot,
+                                options,
+                                query,
+                                thresholds,
+                                budget,
+                                streamed ? &*streamed : nullptr,
+                                runs.get(),
+                                foldingNames.get(),
+                                kindsAndSizes.get(),
+                                times.get()};
     const size_t n = snapshot.entries().size();
     const ChunkPlan plan = ChunkPlan::forEntries(n);
     // Each chunk is matched in a few parts, so that when other work holds some of the cores the

@@ -174,9 +174,10 @@ TEST(SearchEngine, FiltersAndBucketCounts) {
     EXPECT_EQ(listedNames(run(snapshot, options)), std::vector<std::string>{"old.jpg"});
 }
 
-// The empty query reads kinds and times from narrow columns; "*" tests every record. Times that do
-// not fit a column (before 1970, past 2106) are read from the record.
-TEST(SearchEngine, EmptyQueryListsWhatATestOfEveryRecordLists) {
+// The empty query, and a single word its stream proves, read kinds, sizes and times from narrow
+// columns; adding "*" makes every match test its record. Sizes and times that do not fit a column
+// (4 GiB and more; before 1970, past 2106) are read from the record.
+TEST(SearchEngine, ColumnsListWhatATestOfEveryRecordLists) {
     const DateThresholds t = DateThresholds::current();
     const int64_t times[] = {-86400,
                              0,
@@ -186,32 +187,35 @@ TEST(SearchEngine, EmptyQueryListsWhatATestOfEveryRecordLists) {
                              int64_t(0xFFFFFFFF),
                              int64_t(1) << 33,
                              t.now + 86400};
-    const char* names[] = {"a.jpg", "b.txt", ".c.png", "D", "e.mp3", "f.JPG"};
+    const int64_t sizes[] = {0, 7, int64_t(0xFFFFFFFF), int64_t(1) << 40};
+    const char* names[] = {"a.jpg", "b.txt", ".c.png", "D", "e.mp3", "f.JPG", "A.\xCE\xA3"};
     SnapshotBuilder builder;
     for (size_t i = 0; i < 96; ++i)
-        builder.add(i % 5 ? "/home/u" : "/home/u/.cache", names[i % std::size(names)], i % 6 == 3, int64_t(i),
-                    times[(i * 7) % std::size(times)], times[i % std::size(times)]);
+        builder.add(i % 5 ? "/home/u" : "/home/u/.cache", names[i % std::size(names)], i % 6 == 3,
+                    sizes[i % std::size(sizes)], times[(i * 7) % std::size(times)],
+                    times[i % std::size(times)]);
     const IndexSnapshot snapshot = builder.build();
-    for (FileCategory category : {FileCategory::all, FileCategory::images, FileCategory::folders})
-        for (DateDivisionBucket bucket : allDateBuckets)
-            for (DateFieldMode mode : allDateFieldModes)
-                for (bool hidden : {false, true}) {
-                    SearchOptions options;
-                    options.category = category;
-                    options.dateBucket = bucket;
-                    options.dateFieldMode = mode;
-                    options.showHiddenFiles = hidden;
-                    options.maxResults = 10;
-                    SearchOptions everyRecord = options;
-                    everyRecord.query = "*";
-                    const auto columns = run(snapshot, options);
-                    const auto records = run(snapshot, everyRecord);
-                    SCOPED_TRACE(rawValue(bucket));
-                    EXPECT_EQ(listedIDs(columns), listedIDs(records));
-                    EXPECT_EQ(columns.totalMatchedCount, records.totalMatchedCount);
-                    EXPECT_EQ(columns.totalMatchedBytes, records.totalMatchedBytes);
-                    EXPECT_EQ(columns.bucketCounts, records.bucketCounts);
-                }
+    for (const char* text : {"", "a", "jp", "\xCF\x83"})
+        for (FileCategory category : {FileCategory::all, FileCategory::images, FileCategory::folders})
+            for (DateDivisionBucket bucket : allDateBuckets)
+                for (DateFieldMode mode : allDateFieldModes)
+                    for (bool hidden : {false, true}) {
+                        SearchOptions options = query(text);
+                        options.category = category;
+                        options.dateBucket = bucket;
+                        options.dateFieldMode = mode;
+                        options.showHiddenFiles = hidden;
+                        options.maxResults = 10;
+                        SearchOptions everyRecord = options;
+                        everyRecord.query = std::string(text) + " *";
+                        const auto columns = run(snapshot, options);
+                        const auto records = run(snapshot, everyRecord);
+                        SCOPED_TRACE(std::string(text) + " " + std::string(rawValue(bucket)));
+                        EXPECT_EQ(listedIDs(columns), listedIDs(records));
+                        EXPECT_EQ(columns.totalMatchedCount, records.totalMatchedCount);
+                        EXPECT_EQ(columns.totalMatchedBytes, records.totalMatchedBytes);
+                        EXPECT_EQ(columns.bucketCounts, records.bucketCounts);
+                    }
 }
 
 TEST(SearchEngine, ConditionTests) {
