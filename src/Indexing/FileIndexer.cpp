@@ -21,9 +21,11 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 // The window's first search sorts by modification time, newest first: have that order ready, and
 // every order that `previous` keeps, since the window is likely still sorted that way. Also where
-// the names lie end to end, which every search for a word reads.
+// the names lie end to end, which every search for a word reads, and the narrow columns.
 void prepareForSearch(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
     snapshot.lowerNameRuns();
+    snapshot.kindAndSizeColumns();
+    snapshot.timeColumn(DateFieldMode::modified);
     snapshot.makeColumnsKeptBy(previous);
     snapshot.order(SortColumn::modifiedAt, false);
     for (SortColumn column : allSortColumns)
