@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Indexing/IndexSnapshot.h"
+#include "Indexing/LiveEdit.h"
 #include "Models/FileModels.h"
 
 #include <unicode/coll.h>
@@ -33,14 +34,6 @@ class EntryOrder {
     SortColumn column_;
     int direction_;
     std::unique_ptr<icu::Collator> collator_;
-};
-
-// What one live batch did to the entry array: positions in the working array before the removed
-// entries were dropped, where positions from previousSize on are entries the batch added.
-struct LiveEdit {
-    uint32_t previousSize = 0;
-    std::vector<uint32_t> removed; // ascending
-    std::vector<uint32_t> changed; // entries replaced in place, below previousSize
 };
 
 // Every position of the snapshot in the order of the column and direction, sorted on the workers.

@@ -207,7 +207,7 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     IndexSnapshot updated(std::move(working));
     updated.inheritOrders(base, edit);
     updated.lowerNameRuns(); // here, not in the first keystroke's search
-    updated.makeColumnsKeptBy(base);
+    updated.inheritColumns(base, edit);
     bool cacheDue = false;
     {
         std::lock_guard guard(lock_);

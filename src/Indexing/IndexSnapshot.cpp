@@ -196,6 +196,24 @@ void IndexSnapshot::makeColumnsKeptBy(const IndexSnapshot& previous) const {
         if (times[static_cast<size_t>(mode)]) timeColumn(mode);
 }
 
+void IndexSnapshot::inheritColumns(const IndexSnapshot& previous, const LiveEdit& edit) {
+    std::shared_ptr<const KindAndSizeColumns> kindsAndSizes;
+    std::array<std::shared_ptr<const std::vector<uint32_t>>, 2> times;
+    {
+        std::lock_guard guard(previous.orders_->makingColumns);
+        kindsAndSizes = previous.orders_->kindsAndSizes;
+        times = previous.orders_->times;
+    }
+    std::lock_guard guard(orders_->makingColumns);
+    if (kindsAndSizes)
+        orders_->kindsAndSizes = std::make_shared<const KindAndSizeColumns>(
+            patchKindAndSizeColumns(*kindsAndSizes, edit, entries()));
+    for (DateFieldMode mode : allDateFieldModes)
+        if (const auto& kept = times[static_cast<size_t>(mode)])
+            orders_->times[static_cast<size_t>(mode)] =
+                std::make_shared<const std::vector<uint32_t>>(patchTimeColumn(*kept, edit, entries(), mode));
+}
+
 size_t IndexSnapshot::residentBytes() const {
     size_t bytes = data_->entries.bytesReserved() + data_->names.bytesReserved();
     for (SortColumn column : allSortColumns)

@@ -91,6 +91,9 @@ class IndexSnapshot {
     std::shared_ptr<const std::vector<uint32_t>> timeColumn(DateFieldMode mode) const;
     // Makes the columns that `previous` keeps, so that the first search of this snapshot finds them.
     void makeColumnsKeptBy(const IndexSnapshot& previous) const;
+    // For a snapshot that a live batch made from `previous`: keeps every column that `previous`
+    // keeps, patched where the batch changed entries.
+    void inheritColumns(const IndexSnapshot& previous, const LiveEdit& edit);
 
   private:
     struct KeptOrders {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Indexing/EntryArray.h"
+#include "Indexing/LiveEdit.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,5 +48,12 @@ struct KindAndSizeColumns {
 KindAndSizeColumns makeKindAndSizeColumns(const EntryArray& entries);
 // Every entry's time of `mode` in whole seconds since 1970, or outsideColumn.
 std::vector<uint32_t> makeTimeColumn(const EntryArray& entries, DateFieldMode mode);
+
+// The same for the entries a live batch made from those the columns were made for: the values of
+// the entries it left alone are copied, the others read anew.
+KindAndSizeColumns patchKindAndSizeColumns(const KindAndSizeColumns& previous, const LiveEdit& edit,
+                                           const EntryArray& entries);
+std::vector<uint32_t> patchTimeColumn(const std::vector<uint32_t>& previous, const LiveEdit& edit,
+                                      const EntryArray& entries, DateFieldMode mode);
 
 } // namespace vistrel
