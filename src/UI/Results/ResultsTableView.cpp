@@ -3,6 +3,7 @@
 #include "AppModel/AppViewModel.h"
 #include "UI/Results/ResultsCellDelegate.h"
 #include "UI/Results/ResultsContextMenu.h"
+#include "UI/Results/ResultsHeaderView.h"
 #include "UI/Results/ResultsSelection.h"
 #include "UI/Results/ResultsTableModel.h"
 #include "UI/Theme/VistrelTheme.h"
@@ -27,6 +28,7 @@ constexpr int rowPitch = ResultsCellDelegate::rowHeight;
 
 ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     : QTableView(parent), model_(model), rows_(new ResultsTableModel(this)) {
+    setHorizontalHeader(new ResultsHeaderView(this));
     setModel(rows_);
     setItemDelegate(new ResultsCellDelegate(*rows_, this));
     setFrameShape(QFrame::NoFrame);
@@ -152,12 +154,12 @@ void ResultsTableView::selectRows(const std::vector<int>& rows, int currentRow) 
 }
 
 void ResultsTableView::scrollRowToVisible(int row) {
-    updateGeometries(); // the scroll range of rows that were just loaded
     QScrollBar* bar = verticalScrollBar();
     const int top = row * rowPitch;
     if (top < bar->value()) {
         bar->setValue(top);
     } else if (top + rowPitch > bar->value() + viewport()->height()) {
+        updateGeometries(); // the scroll range of rows that were just loaded
         bar->setValue(top + rowPitch - viewport()->height());
     }
 }
