@@ -11,6 +11,7 @@
 namespace vistrel {
 
 class AppViewModel;
+class KeystrokeFrame;
 class OnboardingSheet;
 
 class MainSearchView : public QWidget {
@@ -24,6 +25,7 @@ class MainSearchView : public QWidget {
 
   private:
     OnboardingSheet* onboardingSheet_;
+    KeystrokeFrame* keystrokeFrame_;
 };
 
 } // namespace vistrel

@@ -112,6 +112,9 @@ void ResultsTableView::refreshFromModel() {
     const std::vector<int> selected = selectedRowList();
     const int focused = selectedRow();
     if (rows_->update(model_.results(), model_.searchText(), model_.dateFieldMode(), model_.language())) {
+        // The scroll range follows the new rows now, so the rows and the scroll bars are painted in
+        // one repaint rather than the bars once more after it.
+        executeDelayedItemsLayout();
         std::vector<int> kept;
         std::copy_if(selected.begin(), selected.end(), std::back_inserter(kept),
                      [this](int row) { return rows_->isRow(row); });

@@ -1,0 +1,54 @@
+#include "UI/MainWindow/KeystrokeFrame.h"
+
+#include "AppModel/AppViewModel.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace vistrel {
+
+KeystrokeFrame::KeystrokeFrame(AppViewModel& model, QObject* parent) : QObject(parent) {
+    wait_.setSingleShot(true);
+    wait_.setInterval(longestWait);
+    connect(&wait_, &QTimer::timeout, this, &KeystrokeFrame::letRepaintThrough);
+    connect(&model, &AppViewModel::searchTextChanged, this, &KeystrokeFrame::queryChanged);
+    // Every query change ends in published or emptied results, also when they equal the last ones.
+    // The repaint goes once the views have taken them up: behind the updates they queue meanwhile.
+    connect(&model, &AppViewModel::resultsChanged, this, &KeystrokeFrame::letRepaintThrough,
+            Qt::QueuedConnection);
+}
+
+KeystrokeFrame::~KeystrokeFrame() {
+    letRepaintThrough();
+}
+
+void KeystrokeFrame::watch(QWidget* window) {
+    if (window == window_) return;
+    letRepaintThrough();
+    if (window_) window_->removeEventFilter(this);
+    window_ = window;
+    if (window_) window_->installEventFilter(this);
+}
+
+void KeystrokeFrame::queryChanged() {
+    isWaiting_ = true;
+    wait_.start();
+}
+
+// The window asks for its repaint once and then waits for it, so a held request is posted again.
+void KeystrokeFrame::letRepaintThrough() {
+    isWaiting_ = false;
+    wait_.stop();
+    if (!isHolding_) return;
+    isHolding_ = false;
+    if (window_)
+        QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool KeystrokeFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || event->type() != QEvent::UpdateRequest || !isWaiting_) return false;
+    isHolding_ = true;
+    return true;
+}
+
+} // namespace vistrel
