@@ -7,6 +7,13 @@
 
 namespace vistrel {
 
+namespace {
+
+// More parents than any label of the window has between it and the window.
+constexpr int deepestLayoutRipple = 12;
+
+} // namespace
+
 KeystrokeFrame::KeystrokeFrame(AppViewModel& model, QObject* parent) : QObject(parent) {
     wait_.setSingleShot(true);
     wait_.setInterval(longestWait);
@@ -41,14 +48,26 @@ void KeystrokeFrame::letRepaintThrough() {
     wait_.stop();
     if (!isHolding_) return;
     isHolding_ = false;
-    if (window_)
-        QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    if (!window_) return;
+    isLettingThrough_ = true;
+    QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 bool KeystrokeFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ || event->type() != QEvent::UpdateRequest || !isWaiting_) return false;
-    isHolding_ = true;
-    return true;
+    if (watched != window_ || event->type() != QEvent::UpdateRequest) return false;
+    if (isWaiting_) {
+        isHolding_ = true;
+        return true;
+    }
+    if (isLettingThrough_) {
+        isLettingThrough_ = false;
+        // A new size travels up one parent per turn of the event loop (a count's label, its chip,
+        // the chip's row, ...). The results' changes are laid out up to the window first, so that
+        // they are painted once, in their final places, not half laid out and then again.
+        for (int level = 0; level < deepestLayoutRipple; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    return false;
 }
 
 } // namespace vistrel

@@ -40,6 +40,7 @@ class KeystrokeFrame : public QObject {
     QTimer wait_;
     bool isWaiting_ = false;
     bool isHolding_ = false;
+    bool isLettingThrough_ = false;
 };
 
 } // namespace vistrel
