@@ -49,6 +49,9 @@ ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, Qt::transparent);
     setPalette(colours);
+    // The bands cover every pixel of the rows' area, so it is not filled beforehand as well.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Uniform rows: the table never asks a row for its height.
     QHeaderView* rowHeader = verticalHeader();
@@ -324,9 +327,12 @@ void ResultsTableView::paintRowBackgrounds(const QRect& dirty) {
     const int offset = verticalOffset();
     const int first = std::max(0, (dirty.top() + offset) / rowPitch);
     const int last = (dirty.bottom() + offset) / rowPitch;
+    const QBrush base = palette().brush(QPalette::Base);
     const QBrush alternate = palette().brush(QPalette::AlternateBase);
-    for (int row = first | 1; row <= last; row += 2)
-        painter.fillRect(QRect(dirty.left(), row * rowPitch - offset, dirty.width(), rowPitch), alternate);
+    for (int row = first; row <= last; ++row) {
+        painter.fillRect(QRect(dirty.left(), row * rowPitch - offset, dirty.width(), rowPitch),
+                         row % 2 ? alternate : base);
+    }
 
     const int left = -horizontalOffset();
     const int width = std::max(viewport()->width() + horizontalOffset(), horizontalHeader()->length());
