@@ -85,6 +85,7 @@ class ResultsTableModel : public QAbstractTableModel {
     std::unique_ptr<ResultsRowTexts> formatRow(const SearchResultItem& item) const;
     void markRow(ResultsRowTexts& row, const SearchResultItem& item) const;
     void keepFormattedRows();
+    void takeCurrentThresholds();
 
     std::vector<SearchResultItem> items_;
     QString query_;
