@@ -165,7 +165,7 @@ void ResultsTableView::scrollRowToVisible(int row) {
     if (top < bar->value()) {
         bar->setValue(top);
     } else if (top + rowPitch > bar->value() + viewport()->height()) {
-        updateGeometries(); // the scroll range of rows that were just loaded
+        updateGeometries(); // a range still waiting for its delayed layout would stop the bar short
         bar->setValue(top + rowPitch - viewport()->height());
     }
 }
