@@ -16,6 +16,7 @@ constexpr int deepestLayoutRipple = 12;
 
 KeystrokeFrame::KeystrokeFrame(AppViewModel& model, QObject* parent) : QObject(parent) {
     wait_.setSingleShot(true);
+    wait_.setTimerType(Qt::PreciseTimer); // a coarse one may end the frame early or late
     wait_.setInterval(longestWait);
     connect(&wait_, &QTimer::timeout, this, &KeystrokeFrame::letRepaintThrough);
     connect(&model, &AppViewModel::searchTextChanged, this, &KeystrokeFrame::queryChanged);
