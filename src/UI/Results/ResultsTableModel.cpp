@@ -124,13 +124,23 @@ std::unique_ptr<ResultsRowTexts> ResultsTableModel::formatRow(const SearchResult
     auto cell = [&](ResultsColumn column) -> QString& { return row->cells[size_t(column)]; };
     cell(ResultsColumn::name) = QString::fromStdString(item.name);
     markRow(*row, item);
-    cell(ResultsColumn::modifiedAt) = QString::fromStdString(Formatters::formatTimestamp(item.modifiedAt));
-    cell(ResultsColumn::createdAt) = QString::fromStdString(Formatters::formatTimestamp(item.createdAt));
+    cell(ResultsColumn::modifiedAt) = timestampText(item.modifiedAt);
+    cell(ResultsColumn::createdAt) = timestampText(item.createdAt);
     cell(ResultsColumn::size) = QString::fromStdString(Formatters::formatBytes(item.size, item.isDirectory));
     cell(ResultsColumn::ext) = item.isDirectory ? QStringLiteral("DIR") : qstring(item.ext).toUpper();
     cell(ResultsColumn::path) = QString::fromStdString(Formatters::compactPath(item.parentPath));
     row->fullPath = QString::fromStdString(item.fullPath());
     return row;
+}
+
+// Files written together share their times to the second (a copied folder, an unpacked archive, a
+// build), and a date takes longer to format than to look up.
+const QString& ResultsTableModel::timestampText(int64_t time) const {
+    constexpr size_t mostKept = 4096;
+    if (auto found = timestampTexts_.find(time); found != timestampTexts_.end()) return found->second;
+    if (timestampTexts_.size() >= mostKept) timestampTexts_.clear();
+    return timestampTexts_.emplace(time, QString::fromStdString(Formatters::formatTimestamp(time)))
+        .first->second;
 }
 
 QString ResultsTableModel::cellText(int row, ResultsColumn column) const {
