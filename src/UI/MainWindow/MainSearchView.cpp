@@ -4,6 +4,7 @@
 #include "UI/Filters/FilterRows.h"
 #include "UI/MainWindow/BackgroundBand.h"
 #include "UI/MainWindow/Divider.h"
+#include "UI/MainWindow/KeystrokeFrame.h"
 #include "UI/MainWindow/OnboardingSheet.h"
 #include "UI/MainWindow/WorkArea.h"
 #include "UI/Search/SearchBox.h"
@@ -47,11 +48,13 @@ MainSearchView::MainSearchView(AppViewModel& model, bool isPreviewDetached,
         new BackgroundBand(new StatusLine(model), QMargins(12, 5, 12, 5), QPalette::Window, 1, this));
 
     onboardingSheet_ = new OnboardingSheet(model, this);
+    keystrokeFrame_ = new KeystrokeFrame(model, this);
 }
 
 void MainSearchView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     onboardingSheet_->follow();
+    keystrokeFrame_->watch(window());
 }
 
 } // namespace vistrel

@@ -1,7 +1,8 @@
 // The whole content of the main window, top to bottom: the top bar with the search box, the
 // filter rows, the work area (results or idle view, and the preview pane) and the status line;
-// it also presents the first-run wizard as a sheet. It keeps no state beyond its widgets: the
-// shell builds a new one after every detach or re-attach of the preview.
+// it also presents the first-run wizard as a sheet and paints each keystroke together with its
+// results (KeystrokeFrame). It keeps no state beyond its widgets: the shell builds a new one after
+// every detach or re-attach of the preview.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 namespace vistrel {
 
 class AppViewModel;
+class KeystrokeFrame;
 class OnboardingSheet;
 
 class MainSearchView : public QWidget {
@@ -24,6 +26,7 @@ class MainSearchView : public QWidget {
 
   private:
     OnboardingSheet* onboardingSheet_;
+    KeystrokeFrame* keystrokeFrame_;
 };
 
 } // namespace vistrel

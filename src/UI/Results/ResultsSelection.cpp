@@ -28,8 +28,10 @@ std::vector<int> rowsShowingSelection(const std::vector<SearchResultItem>& rows,
                                       const std::optional<SearchResultItem>& focused) {
     std::vector<int> wanted;
     if (!members.empty()) {
+        // A list shows each id once, so the search ends with the last member found: at once for
+        // the first row, which every keystroke selects.
         const std::unordered_set<int32_t> ids = idsOf(members);
-        for (size_t row = 0; row < rows.size(); ++row)
+        for (size_t row = 0; row < rows.size() && wanted.size() < ids.size(); ++row)
             if (ids.contains(rows[row].id)) wanted.push_back(int(row));
     }
     if (wanted.empty() && focused) {

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <chrono>
 #include <set>
 
 namespace vistrel {
@@ -50,13 +51,15 @@ bool ResultsTableModel::update(const std::vector<SearchResultItem>& results, con
     if (!sameResults) items_ = results;
     query_ = query;
     dateField_ = dateField;
-    language_ = language;
-    thresholds_ = DateThresholds::current();
+    if (language != language_ || contentBadge_.isEmpty()) {
+        language_ = language;
+        const L10n texts(language_);
+        contentBadge_ = QStringLiteral("  [") + qstring(texts.matchedInContentBadge()) + u']';
+        for (DateDivisionBucket bucket : allDateBuckets)
+            bucketTitles_[size_t(bucket)] = qstring(texts.dateBucketTitle(bucket));
+    }
+    takeCurrentThresholds();
     terms_ = highlightTerms(query_);
-    const L10n texts(language_);
-    contentBadge_ = QStringLiteral("  [") + qstring(texts.matchedInContentBadge()) + u']';
-    for (DateDivisionBucket bucket : allDateBuckets)
-        bucketTitles_[size_t(bucket)] = qstring(texts.dateBucketTitle(bucket));
     rows_.clear();
     rows_.resize(items_.size());
     endResetModel();
@@ -76,6 +79,14 @@ void ResultsTableModel::setHeaderTitles(SortColumn sortColumn, bool ascending, c
         lastChanged = section;
     }
     if (firstChanged >= 0) emit headerDataChanged(Qt::Horizontal, firstChanged, lastChanged);
+}
+
+// The bounds move with the clock's seconds, so within the same second, as while a query is typed,
+// the ones taken last still hold.
+void ResultsTableModel::takeCurrentThresholds() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (std::chrono::duration_cast<std::chrono::seconds>(now).count() != thresholds_.now)
+        thresholds_ = DateThresholds::current();
 }
 
 // Only the rows formatted since the last reload, a few screenfuls at most, are kept.
@@ -113,13 +124,23 @@ std::unique_ptr<ResultsRowTexts> ResultsTableModel::formatRow(const SearchResult
     auto cell = [&](ResultsColumn column) -> QString& { return row->cells[size_t(column)]; };
     cell(ResultsColumn::name) = QString::fromStdString(item.name);
     markRow(*row, item);
-    cell(ResultsColumn::modifiedAt) = QString::fromStdString(Formatters::formatTimestamp(item.modifiedAt));
-    cell(ResultsColumn::createdAt) = QString::fromStdString(Formatters::formatTimestamp(item.createdAt));
+    cell(ResultsColumn::modifiedAt) = timestampText(item.modifiedAt);
+    cell(ResultsColumn::createdAt) = timestampText(item.createdAt);
     cell(ResultsColumn::size) = QString::fromStdString(Formatters::formatBytes(item.size, item.isDirectory));
     cell(ResultsColumn::ext) = item.isDirectory ? QStringLiteral("DIR") : qstring(item.ext).toUpper();
     cell(ResultsColumn::path) = QString::fromStdString(Formatters::compactPath(item.parentPath));
     row->fullPath = QString::fromStdString(item.fullPath());
     return row;
+}
+
+// Files written together share their times to the second (a copied folder, an unpacked archive, a
+// build), and a date takes longer to format than to look up.
+const QString& ResultsTableModel::timestampText(int64_t time) const {
+    constexpr size_t mostKept = 4096;
+    if (auto found = timestampTexts_.find(time); found != timestampTexts_.end()) return found->second;
+    if (timestampTexts_.size() >= mostKept) timestampTexts_.clear();
+    return timestampTexts_.emplace(time, QString::fromStdString(Formatters::formatTimestamp(time)))
+        .first->second;
 }
 
 QString ResultsTableModel::cellText(int row, ResultsColumn column) const {

@@ -84,7 +84,9 @@ class ResultsTableModel : public QAbstractTableModel {
 
     std::unique_ptr<ResultsRowTexts> formatRow(const SearchResultItem& item) const;
     void markRow(ResultsRowTexts& row, const SearchResultItem& item) const;
+    const QString& timestampText(int64_t time) const;
     void keepFormattedRows();
+    void takeCurrentThresholds();
 
     std::vector<SearchResultItem> items_;
     QString query_;
@@ -97,6 +99,8 @@ class ResultsTableModel : public QAbstractTableModel {
     std::array<QString, resultsColumnCount> titles_;
     mutable std::vector<std::unique_ptr<ResultsRowTexts>> rows_;
     mutable std::unordered_map<int32_t, FormattedRow> previousRows_;
+    // Formatted dates by time in seconds.
+    mutable std::unordered_map<int64_t, QString> timestampTexts_;
 };
 
 } // namespace vistrel

@@ -3,6 +3,7 @@
 #include "AppModel/AppViewModel.h"
 #include "UI/Results/ResultsCellDelegate.h"
 #include "UI/Results/ResultsContextMenu.h"
+#include "UI/Results/ResultsHeaderView.h"
 #include "UI/Results/ResultsSelection.h"
 #include "UI/Results/ResultsTableModel.h"
 #include "UI/Theme/VistrelTheme.h"
@@ -27,6 +28,7 @@ constexpr int rowPitch = ResultsCellDelegate::rowHeight;
 
 ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     : QTableView(parent), model_(model), rows_(new ResultsTableModel(this)) {
+    setHorizontalHeader(new ResultsHeaderView(this));
     setModel(rows_);
     setItemDelegate(new ResultsCellDelegate(*rows_, this));
     setFrameShape(QFrame::NoFrame);
@@ -47,6 +49,9 @@ ResultsTableView::ResultsTableView(AppViewModel& model, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, Qt::transparent);
     setPalette(colours);
+    // The bands cover every pixel of the rows' area, so it is not filled beforehand as well.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Uniform rows: the table never asks a row for its height.
     QHeaderView* rowHeader = verticalHeader();
@@ -110,6 +115,9 @@ void ResultsTableView::refreshFromModel() {
     const std::vector<int> selected = selectedRowList();
     const int focused = selectedRow();
     if (rows_->update(model_.results(), model_.searchText(), model_.dateFieldMode(), model_.language())) {
+        // The scroll range follows the new rows now, so the rows and the scroll bars are painted in
+        // one repaint rather than the bars once more after it.
+        executeDelayedItemsLayout();
         std::vector<int> kept;
         std::copy_if(selected.begin(), selected.end(), std::back_inserter(kept),
                      [this](int row) { return rows_->isRow(row); });
@@ -152,12 +160,12 @@ void ResultsTableView::selectRows(const std::vector<int>& rows, int currentRow) 
 }
 
 void ResultsTableView::scrollRowToVisible(int row) {
-    updateGeometries(); // the scroll range of rows that were just loaded
     QScrollBar* bar = verticalScrollBar();
     const int top = row * rowPitch;
     if (top < bar->value()) {
         bar->setValue(top);
     } else if (top + rowPitch > bar->value() + viewport()->height()) {
+        updateGeometries(); // a range still waiting for its delayed layout would stop the bar short
         bar->setValue(top + rowPitch - viewport()->height());
     }
 }
@@ -319,9 +327,12 @@ void ResultsTableView::paintRowBackgrounds(const QRect& dirty) {
     const int offset = verticalOffset();
     const int first = std::max(0, (dirty.top() + offset) / rowPitch);
     const int last = (dirty.bottom() + offset) / rowPitch;
+    const QBrush base = palette().brush(QPalette::Base);
     const QBrush alternate = palette().brush(QPalette::AlternateBase);
-    for (int row = first | 1; row <= last; row += 2)
-        painter.fillRect(QRect(dirty.left(), row * rowPitch - offset, dirty.width(), rowPitch), alternate);
+    for (int row = first; row <= last; ++row) {
+        painter.fillRect(QRect(dirty.left(), row * rowPitch - offset, dirty.width(), rowPitch),
+                         row % 2 ? alternate : base);
+    }
 
     const int left = -horizontalOffset();
     const int width = std::max(viewport()->width() + horizontalOffset(), horizontalHeader()->length());
