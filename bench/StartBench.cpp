@@ -8,7 +8,8 @@
 // painted window (polled every millisecond or so: with no window manager on the display, the
 // window's first flush turns the one- or two-coloured screen into many colours), and the resident
 // memory of the process once it has settled (its processor time unchanged for a second; the scan
-// the application starts after loading the cache is over by then), against the index's own bytes.
+// the application starts after loading the cache is over by then), against the index's own bytes
+// (with the order and columns it keeps for its first searches).
 #include "BenchCommand.h"
 
 #include "AppModel/AppSettings.h"
@@ -196,6 +197,7 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "no cache at %s\n", cacheFile->c_str());
         return 1;
     }
+    snapshot->prepareForSearch(); // what the application keeps for its index
     const double indexBytes = double(snapshot->residentBytes());
     std::printf("cache %s: %zu entries, index resident %.1f MB\n", cacheFile->c_str(),
                 snapshot->entries().size(), indexBytes / megabyte);

@@ -19,20 +19,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The window's first search sorts by modification time, newest first: have that order ready, and
-// every order that `previous` keeps, since the window is likely still sorted that way. Also where
-// the names lie end to end, which every search for a word reads, and the narrow columns.
-void prepareForSearch(const IndexSnapshot& snapshot, const IndexSnapshot& previous = {}) {
-    snapshot.lowerNameRuns();
-    snapshot.kindAndSizeColumns();
-    snapshot.timeColumn(DateFieldMode::modified);
-    snapshot.makeColumnsKeptBy(previous);
-    snapshot.order(SortColumn::modifiedAt, false);
-    for (SortColumn column : allSortColumns)
-        for (bool ascending : {false, true})
-            if (previous.keptOrder(column, ascending)) snapshot.order(column, ascending);
-}
-
 } // namespace
 
 FileIndexer::FileIndexer(std::optional<std::string> cacheFile) : cacheFile_(std::move(cacheFile)) {}
@@ -65,7 +51,7 @@ void FileIndexer::start(const std::vector<std::string>& roots, bool forceRescan)
                 storeSnapshotLocked(*cached);
             }
             publish(*cached, false, cachedSnapshotSeconds);
-            cacheQueue_.async([cached = *cached] { prepareForSearch(cached); });
+            cacheQueue_.async([cached = *cached] { cached.prepareForSearch(); });
         }
     }
     startFSEvents(roots);
@@ -160,7 +146,7 @@ void FileIndexer::performFullScan(const std::vector<std::string>& roots, bool in
     if (stopping_) return;
     const IndexSnapshot final = scan.takeSnapshot();
     // Made before the new index is published, so that no keystroke waits for them.
-    prepareForSearch(final, currentSnapshot());
+    final.prepareForSearch(currentSnapshot());
     auto lookup = std::make_shared<ParentLookup>(scan.takeLookup());
     {
         std::lock_guard guard(lock_);

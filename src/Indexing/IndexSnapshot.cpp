@@ -182,18 +182,22 @@ std::shared_ptr<const std::vector<uint32_t>> IndexSnapshot::timeColumn(DateField
     return kept;
 }
 
-void IndexSnapshot::makeColumnsKeptBy(const IndexSnapshot& previous) const {
-    bool kinds = false;
-    std::array<bool, 2> times{};
+void IndexSnapshot::prepareForSearch(const IndexSnapshot& previous) const {
+    lowerNameRuns();
+    kindAndSizeColumns();
+    timeColumn(DateFieldMode::modified);
+    std::array<bool, 2> previousTimes{};
     {
         std::lock_guard guard(previous.orders_->makingColumns);
-        kinds = previous.orders_->kindsAndSizes != nullptr;
-        for (size_t mode = 0; mode < times.size(); ++mode)
-            times[mode] = previous.orders_->times[mode] != nullptr;
+        for (size_t mode = 0; mode < previousTimes.size(); ++mode)
+            previousTimes[mode] = previous.orders_->times[mode] != nullptr;
     }
-    if (kinds) kindAndSizeColumns();
     for (DateFieldMode mode : allDateFieldModes)
-        if (times[static_cast<size_t>(mode)]) timeColumn(mode);
+        if (previousTimes[static_cast<size_t>(mode)]) timeColumn(mode);
+    order(SortColumn::modifiedAt, false);
+    for (SortColumn column : allSortColumns)
+        for (bool ascending : {false, true})
+            if (previous.keptOrder(column, ascending)) order(column, ascending);
 }
 
 void IndexSnapshot::inheritColumns(const IndexSnapshot& previous, const LiveEdit& edit) {

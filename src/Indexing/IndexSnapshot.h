@@ -89,8 +89,11 @@ class IndexSnapshot {
     // Made on the workers the first time they are asked for, then kept for the snapshot's life.
     std::shared_ptr<const KindAndSizeColumns> kindAndSizeColumns() const;
     std::shared_ptr<const std::vector<uint32_t>> timeColumn(DateFieldMode mode) const;
-    // Makes the columns that `previous` keeps, so that the first search of this snapshot finds them.
-    void makeColumnsKeptBy(const IndexSnapshot& previous) const;
+    // Makes what the first searches of this snapshot read, so that no keystroke waits for it: where
+    // the names lie end to end (every search for a word reads that), the narrow columns, the order by
+    // modification time, newest first (the window's first sort), and every order and column that
+    // `previous` keeps, since the window likely still uses them.
+    void prepareForSearch(const IndexSnapshot& previous = {}) const;
     // For a snapshot that a live batch made from `previous`: keeps every column that `previous`
     // keeps, patched where the batch changed entries.
     void inheritColumns(const IndexSnapshot& previous, const LiveEdit& edit);
