@@ -67,8 +67,7 @@ bool writeAll(int file, const std::vector<uint8_t>& bytes) {
 
 // Decodes the entry records in [begin, end) starting at byte `offset` into `entries`.
 bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, size_t end,
-                   const std::vector<char>& parentHidden, EntryArray& entries,
-                   NameStorage& names) {
+                   const std::vector<char>& parentHidden, EntryArray& entries, NameStorage& names) {
     const auto parentCount = static_cast<int64_t>(parentHidden.size());
     for (size_t index = begin; index < end; ++index) {
         const auto name = takeText(bytes, offset);

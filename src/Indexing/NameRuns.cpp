@@ -9,8 +9,7 @@ namespace vistrel {
 namespace {
 
 // The stretches of entries [begin, end), the first one starting at `begin`.
-void findRunsIn(const EntryArray& entries, size_t begin, size_t end,
-                std::vector<LowerNameRun>& runs) {
+void findRunsIn(const EntryArray& entries, size_t begin, size_t end, std::vector<LowerNameRun>& runs) {
     const char* expected = nullptr; // where the next record starts if it continues the run
     bool previousAlone = false;
     for (size_t i = begin; i < end; ++i) {
