@@ -11,8 +11,6 @@
 //    further work, so late updates of the same keystroke count too. Almost all main-thread work of a
 //    Qt application runs inside notify; the event loop's own bookkeeping between events is left out;
 //  - the table's viewport paints: how many per keystroke, and their median.
-// The preview pane previews a selection made while the query is typed once the typing pauses; the
-// main thread's busy time from that pause until 30 ms pass without further work is shown per typing.
 // Then, with the content switch on, the listed rows of the query with the most matches plus content
 // hits are painted page by page, and each viewport paint is timed (the first read of a row formats
 // its texts, so every page is a first paint). The content hits come from a stand-in for the desktop's
@@ -24,7 +22,6 @@
 #include "AppModel/AppViewModel.h"
 #include "UI/Desktop/LinuxDesktopServices.h"
 #include "UI/MainWindow/MainSearchView.h"
-#include "UI/Preview/FilePreviewPane.h"
 #include "UI/Results/ResultsTableModel.h"
 #include "UI/Results/ResultsTableView.h"
 #include "UI/Search/SearchField.h"
@@ -177,7 +174,6 @@ struct KeystrokeFigures {
     std::vector<double> busyMs;
     std::vector<double> busyCpuMs;
     std::vector<double> tablePaintMs;
-    std::vector<double> previewAfterPauseMs;
 };
 
 void sendKey(QWidget& field, QChar character) {
@@ -232,17 +228,6 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
     return true;
 }
 
-// The preview the typing left waiting, built once the typing pauses and painted.
-bool previewAfterPause(TimedApplication& app, KeystrokeFigures& figures) {
-    const auto* pane = app.view->findChild<vistrel::FilePreviewPane*>();
-    if (!pane) return true;
-    app.busyMs = 0;
-    if (!waitFor(app, [&] { return !pane->isWaitingForTypingPause(); })) return false;
-    settle(app);
-    figures.previewAfterPauseMs.push_back(app.busyMs);
-    return true;
-}
-
 void printFigures(const std::string& query, const KeystrokeFigures& figures,
                   const vistrel::AppViewModel& model) {
     const double searchMedian = median(figures.searchMs);
@@ -256,9 +241,6 @@ void printFigures(const std::string& query, const KeystrokeFigures& figures,
                 double(figures.tablePaintMs.size()) / double(figures.keyToPaintedMs.size()),
                 median(figures.tablePaintMs), static_cast<long long>(model.totalMatchedCount()),
                 model.results().size());
-    if (!figures.previewAfterPauseMs.empty())
-        std::printf("  %-12s preview once the typing pauses: main busy median %5.2f ms\n", "",
-                    median(figures.previewAfterPauseMs));
 }
 
 // The desktop's text index stands in as the first files of the tree, so content hits exist.
@@ -362,7 +344,7 @@ int run(const std::vector<std::string>& args) {
             clearQuery(app, *field);
             KeystrokeFigures figures;
             for (int round = 0; round < rounds; ++round) {
-                if (!typeQuery(app, *field, query, &figures) || !previewAfterPause(app, figures)) return 1;
+                if (!typeQuery(app, *field, query, &figures)) return 1;
                 if (round + 1 < rounds) clearQuery(app, *field);
             }
             printFigures(text, figures, model);

@@ -91,13 +91,6 @@ FilePreviewPane::FilePreviewPane(AppViewModel& model, bool isDetachedWindow,
     column->addWidget(PreviewStyle::makeDivider(itemPage_));
     column->addWidget(footer_);
     pages_->addWidget(itemPage_);
-    blankPage_ = new QWidget(this);
-    pages_->addWidget(blankPage_);
-
-    typingPauseTimer_.setSingleShot(true);
-    typingPauseTimer_.setInterval(typingPause);
-    connect(&typingPauseTimer_, &QTimer::timeout, this, &FilePreviewPane::typingPaused);
-    connect(&model_, &AppViewModel::searchTextChanged, &typingPauseTimer_, qOverload<>(&QTimer::start));
 
     connect(&model_, &AppViewModel::selectedItemChanged, this, &FilePreviewPane::selectedItemChanged);
     connect(&model_, &AppViewModel::selectedItemsChanged, this, &FilePreviewPane::refreshBanner);
@@ -122,25 +115,8 @@ bool FilePreviewPane::isShowingTextView() const {
            shouldShowTextPreview(displayMode_, textPreviewContent_.has_value(), item_->ext);
 }
 
-void FilePreviewPane::selectedItemChanged() {
-    // No selection, or the item previewed already, shows at once: neither needs a rebuild.
-    const bool waits =
-        typingPauseTimer_.isActive() && model_.selectedItem() && model_.selectedItem() != item_;
-    if (waits && isWaitingForTypingPause_) return;
-    isWaitingForTypingPause_ = waits;
-    if (!waits) previewSelectedItem();
-    showCurrentPage();
-}
-
-void FilePreviewPane::typingPaused() {
-    if (!isWaitingForTypingPause_) return;
-    isWaitingForTypingPause_ = false;
-    previewSelectedItem();
-    showCurrentPage();
-}
-
 // Only a different value reloads: the model announces every assignment, also of the same item.
-void FilePreviewPane::previewSelectedItem() {
+void FilePreviewPane::selectedItemChanged() {
     if (model_.selectedItem() == item_) return;
     item_ = model_.selectedItem();
     loadAuxiliaryPreviewData(item_);
@@ -209,8 +185,10 @@ void FilePreviewPane::refreshAll() {
     const L10n texts = model_.l10n();
     emptyState_->setTexts(texts);
     footer_->retranslate();
-    showCurrentPage();
-    if (!item_) return;
+    if (!item_) {
+        pages_->setCurrentWidget(emptyState_);
+        return;
+    }
     footer_->showItem(*item_);
     refreshBanner();
     refreshHeader();
@@ -218,10 +196,7 @@ void FilePreviewPane::refreshAll() {
     refreshSnippet();
     folderView_->setChildren(folderChildren_);
     refreshContent();
-}
-
-void FilePreviewPane::showCurrentPage() {
-    pages_->setCurrentWidget(isWaitingForTypingPause_ ? blankPage_ : item_ ? itemPage_ : emptyState_);
+    pages_->setCurrentWidget(itemPage_);
 }
 
 void FilePreviewPane::refreshBanner() {

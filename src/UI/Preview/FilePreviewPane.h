@@ -8,21 +8,14 @@
 // preview workers; their results are applied on the main thread only while the same item id is
 // still selected, so a slow job of an earlier selection never shows. Jobs are not cancelled: a
 // late one runs to its end and is dropped, also when the pane is gone by then.
-//
-// While a query is typed, the selection moves to the first result of every keystroke. Building the
-// preview of each of them would cost every keystroke milliseconds for a file shown only until the
-// next key, so a selection that changes within `typingPause` of a change of the query is previewed
-// once the typing pauses. Until then the pane is blank, never showing the previous file.
 #pragma once
 
 #include "Models/FileModels.h"
 #include "UI/Preview/FolderListing.h"
 #include "UI/Preview/PreviewDisplayMode.h"
 
-#include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -48,8 +41,6 @@ class SystemFilePreview;
 class FilePreviewPane : public QWidget {
     Q_OBJECT
   public:
-    static constexpr std::chrono::milliseconds typingPause{200};
-
     FilePreviewPane(AppViewModel& model, bool isDetachedWindow, std::function<void()> onToggleDetach,
                     QWidget* parent = nullptr);
 
@@ -64,8 +55,6 @@ class FilePreviewPane : public QWidget {
 
     // Whether the content area shows the text view rather than the system preview.
     bool isShowingTextView() const;
-    // A changed selection waits for the typing to pause; the pane is blank meanwhile.
-    bool isWaitingForTypingPause() const { return isWaitingForTypingPause_; }
     SystemFilePreview& systemPreview() const { return *systemPreview_; }
 
   signals:
@@ -74,9 +63,6 @@ class FilePreviewPane : public QWidget {
 
   private:
     void selectedItemChanged();
-    void typingPaused();
-    void previewSelectedItem();
-    void showCurrentPage();
     void loadAuxiliaryPreviewData(const std::optional<SearchResultItem>& item);
     bool isStillSelected(int32_t id) const;
 
@@ -96,14 +82,10 @@ class FilePreviewPane : public QWidget {
     std::optional<QString> matchedSnippet_;
     // The text job of a file that will show as text is still running: the system preview waits.
     bool textPending_ = false;
-    bool isWaitingForTypingPause_ = false;
-    // Runs from the last change of the query until the typing pauses.
-    QTimer typingPauseTimer_;
 
     QStackedLayout* pages_;
     EmptyPreviewState* emptyState_;
     QWidget* itemPage_;
-    QWidget* blankPage_;
     MultiSelectionBanner* banner_;
     QFrame* bannerDivider_;
     PreviewHeaderView* header_;

@@ -11,7 +11,6 @@
 #include "Localization/Formatters.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -88,52 +87,6 @@ class FilePreviewPaneTests : public QObject {
         QCOMPARE(*test.pane->textPreviewContent(), QStringLiteral("bravo text"));
         QCOMPARE(test.textView()->toPlainText(), QStringLiteral("bravo text"));
         QCOMPARE(labelText(*test.pane, "itemName"), QStringLiteral("b.txt"));
-    }
-
-    // Each query moves the selection to its first result. The selections made while the query is
-    // typed are previewed once the typing pauses, the last one only; meanwhile the pane is blank.
-    void typingPreviewsOnlyTheLastSelectionOnceItPauses() {
-        TemporaryHome home;
-        home.addFile("Plans/alpha-plan.txt", "alpha text");
-        home.addFile("Plans/bravo-plan.txt", "bravo text");
-        markOnboarded(home, {home.path()});
-        ModelUnderTest model;
-        QVERIFY(waitForScan(*model.model));
-        model->setSearchFileContents(false);
-        FilePreviewPane pane(*model.model, false, {});
-        pane.resize(460, 720);
-        pane.show();
-        QStringList loaded;
-        connect(&pane, &FilePreviewPane::previewUpdated, this, [&] {
-            const std::optional<QString>& text = pane.textPreviewContent();
-            if (text && (loaded.isEmpty() || loaded.last() != *text)) loaded.append(*text);
-        });
-        auto typeQueryFor = [&](const QString& query, const std::string& firstResult) {
-            model->setSearchText(query);
-            return QTest::qWaitFor(
-                [&] { return model->selectedItem() && model->selectedItem()->name == firstResult; });
-        };
-
-        QElapsedTimer typing;
-        typing.start();
-        QVERIFY(typeQueryFor("alpha", "alpha-plan.txt"));
-        QVERIFY(typeQueryFor("bravo", "bravo-plan.txt"));
-        // A machine too slow to search within the pause previews each query.
-        const bool typedWithinThePause = typing.elapsed() < FilePreviewPane::typingPause.count();
-        if (typedWithinThePause) {
-            QVERIFY(pane.isWaitingForTypingPause());
-            QVERIFY(labelText(pane, "itemName").isEmpty());
-        }
-        QVERIFY(QTest::qWaitFor([&] { return pane.textPreviewContent().has_value(); }));
-        QVERIFY(!pane.isWaitingForTypingPause());
-        QCOMPARE(labelText(pane, "itemName"), QStringLiteral("bravo-plan.txt"));
-        QCOMPARE(*pane.textPreviewContent(), QStringLiteral("bravo text"));
-        if (typedWithinThePause) QCOMPARE(loaded, QStringList{"bravo text"});
-
-        // Moving the selection without typing previews at once.
-        model->setSelectedItem(resultFor(home.path() + "/Plans/alpha-plan.txt", 99));
-        QVERIFY(!pane.isWaitingForTypingPause());
-        QCOMPARE(labelText(pane, "itemName"), QStringLiteral("alpha-plan.txt"));
     }
 
     void reselectingTheSameValueKeepsTheLoadedState() {
