@@ -95,13 +95,13 @@ FilePreviewPane::FilePreviewPane(AppViewModel& model, bool isDetachedWindow,
     connect(&model_, &AppViewModel::selectedItemChanged, this, &FilePreviewPane::selectedItemChanged);
     connect(&model_, &AppViewModel::selectedItemsChanged, this, &FilePreviewPane::refreshBanner);
     connect(&model_, &AppViewModel::dateFieldModeChanged, this, &FilePreviewPane::refreshDates);
-    connect(&model_, &AppViewModel::languageChanged, this, &FilePreviewPane::refreshAll);
+    connect(&model_, &AppViewModel::languageChanged, this, &FilePreviewPane::retranslate);
     connect(systemPreview_, &SystemFilePreview::contentShown, this, &FilePreviewPane::previewUpdated);
 
     picker_->setMode(displayMode_);
     item_ = model_.selectedItem();
     loadAuxiliaryPreviewData(item_);
-    refreshAll();
+    retranslate();
 }
 
 void FilePreviewPane::setDisplayMode(PreviewDisplayMode mode) {
@@ -181,10 +181,13 @@ void FilePreviewPane::loadAuxiliaryPreviewData(const std::optional<SearchResultI
     }
 }
 
-void FilePreviewPane::refreshAll() {
-    const L10n texts = model_.l10n();
-    emptyState_->setTexts(texts);
+void FilePreviewPane::retranslate() {
+    emptyState_->setTexts(model_.l10n());
     footer_->retranslate();
+    refreshAll();
+}
+
+void FilePreviewPane::refreshAll() {
     if (!item_) {
         pages_->setCurrentWidget(emptyState_);
         return;

@@ -66,6 +66,8 @@ class FilePreviewPane : public QWidget {
     void loadAuxiliaryPreviewData(const std::optional<SearchResultItem>& item);
     bool isStillSelected(int32_t id) const;
 
+    // The texts of the interface language, then everything else; a selection needs only the latter.
+    void retranslate();
     void refreshAll();
     void refreshBanner();
     void refreshHeader();

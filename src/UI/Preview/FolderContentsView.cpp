@@ -143,6 +143,9 @@ FolderContentsView::FolderContentsView(std::function<void()> onSearchInside, Ope
 }
 
 void FolderContentsView::setChildren(const std::vector<FolderChildItem>& children) {
+    // Most selections are files: a list that stays empty needs no new texts or layout.
+    if (children.empty() && isShowingNoChildren_) return;
+    isShowingNoChildren_ = children.empty();
     headerText_->setText(QStringLiteral("Contenuto della cartella (%1)").arg(children.size()));
     list_->clear();
     for (const FolderChildItem& child : children) {

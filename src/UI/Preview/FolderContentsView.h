@@ -37,6 +37,7 @@ class FolderContentsView : public QWidget {
     QWidget* emptyState_;
     QLabel* emptySymbol_;
     QLabel* emptyText_;
+    bool isShowingNoChildren_ = false;
 };
 
 } // namespace vistrel
