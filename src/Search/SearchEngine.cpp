@@ -123,6 +123,26 @@ class MatchBits {
     std::vector<uint64_t> words_;
 };
 
+// Marks positions met in ascending order, merging each word's bits once the next position lies past it.
+class AscendingMarks {
+  public:
+    explicit AscendingMarks(MatchBits& matched) : matched_(matched) {}
+    ~AscendingMarks() { matched_.merge(word_, bits_); }
+    void mark(size_t position) {
+        if (position / 64 != word_) {
+            matched_.merge(word_, bits_);
+            word_ = position / 64;
+            bits_ = 0;
+        }
+        bits_ |= uint64_t(1) << (position % 64);
+    }
+
+  private:
+    MatchBits& matched_;
+    size_t word_ = 0;
+    uint64_t bits_ = 0;
+};
+
 // The full test of one entry: counts it and marks it when it matches.
 class ChunkMatcher {
   public:
@@ -154,20 +174,15 @@ class ChunkMatcher {
 void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                 MatchBits& matched) {
     ChunkMatcher matcher(context, slot, matched);
+    AscendingMarks marks(matched);
     const EntryArray& entries = context.snapshot.entries();
-    uint64_t bits = 0;
     for (size_t i = begin; i < end;) {
         // Walked a stretch at a time, so that each entry is one step from the last.
         for (const FileEntry& entry : entries.contiguousFrom(i, end)) {
-            if (i % 64 == 0 && i != begin) {
-                matcher.mark(i / 64 - 1, bits);
-                bits = 0;
-            }
-            if (matcher.test(entry)) bits |= uint64_t(1) << (i % 64);
+            if (matcher.test(entry)) marks.mark(i);
             ++i;
         }
     }
-    matcher.mark((end - 1) / 64, bits);
 }
 
 // The test of an entry that passes the query's conditions, from the narrow columns: the filters,
@@ -188,15 +203,9 @@ bool testFromColumns(const SearchContext& context, size_t i, ChunkResult& slot) 
 // Without conditions every entry that passes the filters matches.
 void matchEveryEntryChunk(const SearchContext& context, size_t begin, size_t end, ChunkResult& slot,
                           MatchBits& matched) {
-    uint64_t bits = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (i % 64 == 0 && i != begin) {
-            matched.merge(i / 64 - 1, bits);
-            bits = 0;
-        }
-        if (testFromColumns(context, i, slot)) bits |= uint64_t(1) << (i % 64);
-    }
-    matched.merge((end - 1) / 64, bits);
+    AscendingMarks marks(matched);
+    for (size_t i = begin; i < end; ++i)
+        if (testFromColumns(context, i, slot)) marks.mark(i);
 }
 
 // Entries whose lower-cased name holds the streamed text, waiting for their full test. Their records
@@ -254,8 +263,7 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
     PendingHits pending(context, matcher);
     // With the columns a hit in the name needs no record: the stream stays cheaper however dense.
     const std::vector<uint8_t>* kinds = context.kindsAndSizes ? &context.kindsAndSizes->kinds : nullptr;
-    uint64_t columnBits = 0; // marks of word `columnWord`
-    size_t columnWord = begin / 64;
+    AscendingMarks columnMarks(matched);
     const auto& entries = context.snapshot.entries();
     const TextFinder finder(context.streamed->text);
     const auto& runs = *context.runs;
@@ -275,12 +283,7 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
             // A stretch of one entry may hold a NUL inside its name: no counting there.
             if (last > index) index += nuls;
             if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
-                if (index / 64 != columnWord) {
-                    matched.merge(columnWord, columnBits);
-                    columnWord = index / 64;
-                    columnBits = 0;
-                }
-                if (testFromColumns(context, index, slot)) columnBits |= uint64_t(1) << (index % 64);
+                if (testFromColumns(context, index, slot)) columnMarks.mark(index);
             } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
                 pending.flush();
                 matchChunk(context, index, end, slot, matched);
@@ -293,7 +296,6 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
             at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
         }
     }
-    matched.merge(columnWord, columnBits);
     return end;
 }
 
