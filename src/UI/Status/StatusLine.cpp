@@ -5,6 +5,7 @@
 #include "UI/Status/ProgressSpinner.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
+#include "UI/Widgets/ElidedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -102,7 +103,8 @@ StatusLine::StatusLine(AppViewModel& model, QWidget* parent)
     line->addWidget(contentGroup_);
 
     line->addWidget(addSeparator(this));
-    indexFigures_ = addLabel(this, ThemeFonts::system(11));
+    // The first item to give way when the window is narrow, so that the key hints stay whole.
+    indexFigures_ = styled(new ElidedLabel(this), ThemeFonts::system(11));
     secondaryLabels_.append(indexFigures_);
     line->addWidget(indexFigures_);
     line->addStretch(1);
@@ -149,7 +151,10 @@ StatusLine::StatusLine(AppViewModel& model, QWidget* parent)
 }
 
 QLabel* StatusLine::addLabel(QWidget* owner, const QFont& font) {
-    auto* label = new QLabel(owner);
+    return styled(new QLabel(owner), font);
+}
+
+QLabel* StatusLine::styled(QLabel* label, const QFont& font) {
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     return label;

@@ -22,6 +22,7 @@ class StatusLine : public QWidget {
 
   private:
     QLabel* addLabel(QWidget* owner, const QFont& font);
+    static QLabel* styled(QLabel* label, const QFont& font);
     QLabel* addSeparator(QWidget* owner);
     void colourLabels();
     void showIndexOrResults();

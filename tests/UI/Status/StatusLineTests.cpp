@@ -139,6 +139,34 @@ class StatusLineTests : public QObject {
         QCOMPARE(animating(), (QList<bool>{false, false}));
     }
 
+    // In the narrowest window, with a large count and the content scan shown, the index figures
+    // give way and every other text keeps its whole width.
+    void narrowLineCutsOnlyTheIndexFigures() {
+        // Placed as the window places it: its width is the window's, whatever its texts ask for.
+        QWidget window;
+        window.resize(936, 24); // the narrowest window, less its margins
+        StatusLine line(model(), &window);
+        line.setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        apply(model(), ModelState{false, 955000, 45000, 21234, 4'330'000'000, 4.6, true});
+        const QString figures = "RAM Index: 955.000 files, 45.000 folders";
+        // The texts shown narrower than they are or reaching past the line's end, once the new
+        // texts are laid out.
+        auto cutTexts = [&] {
+            QStringList cut;
+            for (QLabel* label : line.findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(&line)) continue;
+                const int right = label->mapTo(&line, QPoint(label->width(), 0)).x();
+                if (label->width() < label->fontMetrics().horizontalAdvance(label->text()) ||
+                    right > line.width())
+                    cut.append(label->text());
+            }
+            return cut;
+        };
+        QTRY_COMPARE(cutTexts(), QStringList{figures});
+    }
+
     void labelsCarryTheirTextAsAccessibleName() {
         StatusLine line(model());
         line.show();
