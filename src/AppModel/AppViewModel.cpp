@@ -146,7 +146,8 @@ void AppViewModel::setShowFoldersPopover(bool value) {
 }
 
 void AppViewModel::setResults(std::vector<SearchResultItem> value) {
-    store(results_, std::move(value), &AppViewModel::resultsChanged);
+    store(results_, SharedResults(std::make_shared<const std::vector<SearchResultItem>>(std::move(value))),
+          &AppViewModel::resultsChanged);
 }
 
 void AppViewModel::setSelectedItem(std::optional<SearchResultItem> value) {
@@ -247,7 +248,7 @@ void AppViewModel::releaseTransientMemoryForBackground() {
 }
 
 void AppViewModel::restoreFromBackgroundIfNeeded() {
-    if (hasActiveSearchOrFilter() && results_.empty()) triggerSearch();
+    if (hasActiveSearchOrFilter() && results_->empty()) triggerSearch();
 }
 
 } // namespace vistrel

@@ -97,7 +97,9 @@ class AppViewModel : public QObject {
     void setShowSyntaxPopover(bool value);
     bool showFoldersPopover() const { return showFoldersPopover_; }
     void setShowFoldersPopover(bool value);
-    const std::vector<SearchResultItem>& results() const { return results_; }
+    const std::vector<SearchResultItem>& results() const { return *results_; }
+    // The same list, for a view that keeps it beside the model instead of copying it.
+    const SharedResults& sharedResults() const { return results_; }
     const std::optional<SearchResultItem>& selectedItem() const { return selectedItem_; }
     void setSelectedItem(std::optional<SearchResultItem> value);
     const std::vector<SearchResultItem>& selectedItems() const { return selectedItems_; }
@@ -236,6 +238,8 @@ class AppViewModel : public QObject {
                                std::unordered_set<int32_t> listedIDs);
     void mergeContentHits(uint64_t generation, std::vector<SearchResultItem> hits);
     void restoreSelection();
+    // The first result alone, or nothing when there are none.
+    void selectFirstResult();
     void moveSelection(int step, bool extending);
     void requestRescan();
     void restoreSecurityBookmarks();
@@ -260,7 +264,10 @@ class AppViewModel : public QObject {
     bool showPreviewPane_ = true;
     bool showSyntaxPopover_ = false;
     bool showFoldersPopover_ = false;
-    std::vector<SearchResultItem> results_;
+    SharedResults results_ = std::make_shared<const std::vector<SearchResultItem>>(); // never null
+    // The list published before, kept until the next one: a view that still shows it then never
+    // drops the last reference, and so never frees thousands of items on the main thread.
+    SharedResults previousResults_;
     std::optional<SearchResultItem> selectedItem_;
     std::vector<SearchResultItem> selectedItems_;
     std::map<DateDivisionBucket, int64_t> bucketCounts_;

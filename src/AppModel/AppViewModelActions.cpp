@@ -79,12 +79,10 @@ void AppViewModel::moveToTrash(const SearchResultItem* row) {
     std::unordered_set<int32_t> trashedIDs;
     for (const SearchResultItem& item : targets)
         trashedIDs.insert(item.id);
-    std::vector<SearchResultItem> remaining = results_;
+    std::vector<SearchResultItem> remaining = *results_;
     std::erase_if(remaining, [&](const SearchResultItem& item) { return trashedIDs.contains(item.id); });
-    setResults(std::move(remaining));
-    setSelectedItem(results_.empty() ? std::nullopt : std::optional<SearchResultItem>(results_.front()));
-    setSelectedItems(results_.empty() ? std::vector<SearchResultItem>{}
-                                      : std::vector<SearchResultItem>{results_.front()});
+    replaceResults(std::move(remaining));
+    selectFirstResult();
 }
 
 std::vector<AppViewModel::CompatibleApp> AppViewModel::compatibleApps(const SearchResultItem* item) const {

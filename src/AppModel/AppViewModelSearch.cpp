@@ -79,9 +79,9 @@ void AppViewModel::triggerSearch() {
 }
 
 void AppViewModel::replaceResults(std::vector<SearchResultItem> items) {
-    auto previous = std::make_shared<std::vector<SearchResultItem>>(std::move(results_));
+    releaseOnWorker(*contentSearchQueue_, std::move(previousResults_));
+    previousResults_ = results_;
     setResults(std::move(items));
-    releaseOnWorker(*contentSearchQueue_, std::move(previous));
 }
 
 void AppViewModel::resetSearchOutcome() {
@@ -123,7 +123,7 @@ void AppViewModel::publishNameResults(std::shared_ptr<const SearchRequest> reque
 void AppViewModel::restoreSelection() {
     const SearchResultItem* kept = nullptr;
     if (selectedItem_) {
-        for (const SearchResultItem& item : results_) {
+        for (const SearchResultItem& item : *results_) {
             if (item.id == selectedItem_->id) {
                 kept = &item;
                 break;
@@ -131,9 +131,7 @@ void AppViewModel::restoreSelection() {
         }
     }
     if (!kept) {
-        setSelectedItem(results_.empty() ? std::nullopt : std::optional<SearchResultItem>(results_.front()));
-        setSelectedItems(results_.empty() ? std::vector<SearchResultItem>{}
-                                          : std::vector<SearchResultItem>{results_.front()});
+        selectFirstResult();
         return;
     }
     std::unordered_set<int32_t> memberIDs;
@@ -141,7 +139,7 @@ void AppViewModel::restoreSelection() {
         memberIDs.insert(member.id);
     std::vector<SearchResultItem> members;
     if (!memberIDs.empty()) {
-        for (const SearchResultItem& item : results_) {
+        for (const SearchResultItem& item : *results_) {
             if (memberIDs.contains(item.id)) members.push_back(item);
         }
     }
@@ -175,8 +173,8 @@ void AppViewModel::mergeContentHits(uint64_t generation, std::vector<SearchResul
     if (hits.empty()) return;
 
     std::unordered_set<int32_t> listedIDs;
-    listedIDs.reserve(results_.size());
-    for (const SearchResultItem& item : results_)
+    listedIDs.reserve(results_->size());
+    for (const SearchResultItem& item : *results_)
         listedIDs.insert(item.id);
     std::vector<SearchResultItem> fresh;
     for (SearchResultItem& hit : hits) {
@@ -194,14 +192,16 @@ void AppViewModel::mergeContentHits(uint64_t generation, std::vector<SearchResul
     }
     const auto freshCount = static_cast<int64_t>(fresh.size());
 
-    std::vector<SearchResultItem> combined = std::move(results_);
+    std::vector<SearchResultItem> combined;
+    combined.reserve(results_->size() + fresh.size());
+    combined.insert(combined.end(), results_->begin(), results_->end());
     combined.insert(combined.end(), std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));
-    setResults(std::move(combined));
+    replaceResults(std::move(combined));
     setTotalMatchedCount(totalMatchedCount_ + freshCount);
     setTotalMatchedBytes(totalMatchedBytes_ + freshBytes);
     setBucketCounts(std::move(counts));
-    if (!selectedItem_) setSelectedItem(results_.front());
+    if (!selectedItem_) setSelectedItem(results_->front());
 }
 
 } // namespace vistrel

@@ -6,6 +6,13 @@
 
 namespace vistrel {
 
+void AppViewModel::selectFirstResult() {
+    const std::vector<SearchResultItem>& results = *results_;
+    setSelectedItem(results.empty() ? std::nullopt : std::optional<SearchResultItem>(results.front()));
+    setSelectedItems(results.empty() ? std::vector<SearchResultItem>{}
+                                     : std::vector<SearchResultItem>{results.front()});
+}
+
 void AppViewModel::selectNext(bool extending) {
     moveSelection(+1, extending);
 }
@@ -17,22 +24,22 @@ void AppViewModel::selectPrevious(bool extending) {
 // The anchor is the newest member of the multi-selection, so that extending and then moving back
 // into selected rows only moves the focus. Moves stop at the first and the last row.
 void AppViewModel::moveSelection(int step, bool extending) {
-    if (results_.empty()) return;
+    const std::vector<SearchResultItem>& results = *results_;
+    if (results.empty()) return;
     const SearchResultItem* anchor = !selectedItems_.empty() ? &selectedItems_.back()
                                      : selectedItem_         ? &*selectedItem_
                                                              : nullptr;
     const auto anchorRow =
-        anchor ? std::find_if(results_.begin(), results_.end(),
+        anchor ? std::find_if(results.begin(), results.end(),
                               [id = anchor->id](const SearchResultItem& item) { return item.id == id; })
-               : results_.end();
-    if (anchorRow == results_.end()) {
-        setSelectedItem(results_.front());
-        setSelectedItems({results_.front()});
+               : results.end();
+    if (anchorRow == results.end()) {
+        selectFirstResult();
         return;
     }
-    const auto last = static_cast<std::ptrdiff_t>(results_.size()) - 1;
-    const auto target = std::clamp<std::ptrdiff_t>((anchorRow - results_.begin()) + step, 0, last);
-    const SearchResultItem& item = results_[static_cast<size_t>(target)];
+    const auto last = static_cast<std::ptrdiff_t>(results.size()) - 1;
+    const auto target = std::clamp<std::ptrdiff_t>((anchorRow - results.begin()) + step, 0, last);
+    const SearchResultItem& item = results[static_cast<size_t>(target)];
     setSelectedItem(item);
     if (!extending) {
         setSelectedItems({item});

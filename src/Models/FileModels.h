@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vistrel {
 
@@ -172,6 +174,9 @@ struct SearchResultItem {
     }
     bool operator==(const SearchResultItem&) const = default;
 };
+
+// A published list of results, shared read-only by whoever shows it.
+using SharedResults = std::shared_ptr<const std::vector<SearchResultItem>>;
 
 std::string joinPath(std::string_view parentPath, std::string_view name);
 std::string fileURLFromPath(std::string_view path, bool isDirectory);

@@ -37,18 +37,21 @@ ResultsTableModel::ResultsTableModel(QObject* parent)
 
 ResultsTableModel::~ResultsTableModel() = default;
 
-bool ResultsTableModel::update(const std::vector<SearchResultItem>& results, const QString& query,
-                               DateFieldMode dateField, AppLanguage language) {
-    const bool sameResults = results == items_;
-    if (sameResults && query == query_ && dateField == dateField_ && language == language_) return false;
+bool ResultsTableModel::update(SharedResults results, const QString& query, DateFieldMode dateField,
+                               AppLanguage language) {
+    const bool sameResults = results == items_ || *results == *items_;
+    if (sameResults && query == query_ && dateField == dateField_ && language == language_) {
+        items_ = std::move(results); // an equal list published anew: the older one can go
+        return false;
+    }
 
     beginResetModel();
-    if (language == language_ && !results.empty()) {
+    if (language == language_ && !results->empty()) {
         keepFormattedRows();
     } else {
         previousRows_.clear();
     }
-    if (!sameResults) items_ = results;
+    items_ = std::move(results);
     query_ = query;
     dateField_ = dateField;
     if (language != language_ || contentBadge_.isEmpty()) {
@@ -61,7 +64,7 @@ bool ResultsTableModel::update(const std::vector<SearchResultItem>& results, con
     takeCurrentThresholds();
     terms_ = highlightTerms(query_);
     rows_.clear();
-    rows_.resize(items_.size());
+    rows_.resize(items_->size());
     endResetModel();
     return true;
 }
@@ -94,14 +97,15 @@ void ResultsTableModel::keepFormattedRows() {
     previousRows_.clear();
     for (size_t row = 0; row < rows_.size(); ++row) {
         if (rows_[row])
-            previousRows_.insert_or_assign(items_[row].id, FormattedRow{items_[row], std::move(rows_[row])});
+            previousRows_.insert_or_assign((*items_)[row].id,
+                                           FormattedRow{(*items_)[row], std::move(rows_[row])});
     }
 }
 
 const ResultsRowTexts& ResultsTableModel::rowTexts(int row) const {
     std::unique_ptr<ResultsRowTexts>& slot = rows_[size_t(row)];
     if (slot) return *slot;
-    const SearchResultItem& item = items_[size_t(row)];
+    const SearchResultItem& item = (*items_)[size_t(row)];
     if (auto kept = previousRows_.find(item.id); kept != previousRows_.end() && kept->second.item == item) {
         slot = std::move(kept->second.texts);
         previousRows_.erase(kept);
@@ -145,12 +149,12 @@ const QString& ResultsTableModel::timestampText(int64_t time) const {
 
 QString ResultsTableModel::cellText(int row, ResultsColumn column) const {
     const QString& text = rowTexts(row).cells[size_t(column)];
-    if (column == ResultsColumn::name && items_[size_t(row)].matchedInContent) return text + contentBadge_;
+    if (column == ResultsColumn::name && (*items_)[size_t(row)].matchedInContent) return text + contentBadge_;
     return text;
 }
 
 int ResultsTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(items_.size());
+    return parent.isValid() ? 0 : int(items_->size());
 }
 
 int ResultsTableModel::columnCount(const QModelIndex& parent) const {
@@ -196,7 +200,7 @@ QMimeData* ResultsTableModel::mimeData(const QModelIndexList& indexes) const {
     if (rows.empty()) return nullptr;
     QList<QUrl> urls;
     for (int row : rows)
-        urls.append(QUrl::fromEncoded(QByteArray::fromStdString(items_[size_t(row)].fileURL())));
+        urls.append(QUrl::fromEncoded(QByteArray::fromStdString((*items_)[size_t(row)].fileURL())));
     auto* data = new QMimeData;
     data->setUrls(urls);
     return data;

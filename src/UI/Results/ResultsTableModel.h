@@ -1,8 +1,9 @@
-// The rows of the results table: the table's own copy of the listed results, and the texts its
-// cells show. The copy changes only when the results differ in any field or when the query, the
-// date field or the interface language changed; between reloads the table keeps showing it, also
-// when the model has moved on. Cell texts are formatted when a row is first read, so a reload of
-// thousands of rows costs one copy and a row is formatted once however often it is painted. The
+// The rows of the results table: the list of results it shows, and the texts its cells show. It
+// reloads only when the results differ in any field or when the query, the date field or the
+// interface language changed; between reloads the table keeps showing its list, also when the model
+// has moved on. The list is shared with the model, never copied, and cell texts are formatted when
+// a row is first read, so a reload of thousands of rows costs nothing per row and a row is
+// formatted once however often it is painted. The
 // rows formatted before a reload are kept by result for the next list (while the language stays),
 // so a file that stays listed while a query is typed only gets its name marked afresh.
 // Main thread only.
@@ -50,13 +51,12 @@ class ResultsTableModel : public QAbstractTableModel {
 
     // Reloads when the results differ from the rows shown or the context changed; returns whether
     // it reloaded. A reload also takes fresh date bounds for the date-period column.
-    bool update(const std::vector<SearchResultItem>& results, const QString& query, DateFieldMode dateField,
-                AppLanguage language);
+    bool update(SharedResults results, const QString& query, DateFieldMode dateField, AppLanguage language);
     // The localized titles; the sort column's (never the date period's) ends in " ▲" or " ▼".
     void setHeaderTitles(SortColumn sortColumn, bool ascending, const L10n& texts);
 
-    const std::vector<SearchResultItem>& items() const { return items_; }
-    bool isRow(int row) const { return row >= 0 && size_t(row) < items_.size(); }
+    const std::vector<SearchResultItem>& items() const { return *items_; }
+    bool isRow(int row) const { return row >= 0 && size_t(row) < items_->size(); }
     // Formatted on first use; `row` must be a row of the table.
     const ResultsRowTexts& rowTexts(int row) const;
     DateFieldMode dateField() const { return dateField_; }
@@ -88,7 +88,7 @@ class ResultsTableModel : public QAbstractTableModel {
     void keepFormattedRows();
     void takeCurrentThresholds();
 
-    std::vector<SearchResultItem> items_;
+    SharedResults items_ = std::make_shared<const std::vector<SearchResultItem>>(); // never null
     QString query_;
     DateFieldMode dateField_ = DateFieldMode::modified;
     AppLanguage language_ = AppLanguage::it;

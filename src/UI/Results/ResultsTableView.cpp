@@ -114,7 +114,7 @@ void ResultsTableView::refreshFromModel() {
     // result leaves the table's selection as it was.
     const std::vector<int> selected = selectedRowList();
     const int focused = selectedRow();
-    if (rows_->update(model_.results(), model_.searchText(), model_.dateFieldMode(), model_.language())) {
+    if (rows_->update(model_.sharedResults(), model_.searchText(), model_.dateFieldMode(), model_.language())) {
         // The scroll range follows the new rows now, so the rows and the scroll bars are painted in
         // one repaint rather than the bars once more after it.
         executeDelayedItemsLayout();

@@ -14,6 +14,10 @@ using namespace vistrel;
 
 namespace {
 
+SharedResults listOf(std::vector<SearchResultItem> items) {
+    return std::make_shared<const std::vector<SearchResultItem>>(std::move(items));
+}
+
 SearchResultItem file(int32_t id, std::string name, std::string parent = "/data") {
     SearchResultItem item;
     item.id = id;
@@ -55,20 +59,20 @@ class ResultsTableModelTests : public QObject {
         ResultsTableModel rows;
         QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
         const std::vector<SearchResultItem> results{file(1, "a.txt"), folder(2, "b")};
-        QVERIFY(rows.update(results, "a", DateFieldMode::modified, AppLanguage::en));
+        QVERIFY(rows.update(listOf(results), "a", DateFieldMode::modified, AppLanguage::en));
         QCOMPARE(rows.rowCount(), 2);
-        QVERIFY(!rows.update(results, "a", DateFieldMode::modified, AppLanguage::en));
+        QVERIFY(!rows.update(listOf(results), "a", DateFieldMode::modified, AppLanguage::en));
 
         // Any field of any result counts, and so does each part of the context.
         auto changed = results;
         changed[1].isHidden = true;
-        QVERIFY(rows.update(changed, "a", DateFieldMode::modified, AppLanguage::en));
+        QVERIFY(rows.update(listOf(changed), "a", DateFieldMode::modified, AppLanguage::en));
         QVERIFY(rows.items()[1].isHidden);
-        QVERIFY(rows.update(changed, "a b", DateFieldMode::modified, AppLanguage::en));
-        QVERIFY(rows.update(changed, "a b", DateFieldMode::created, AppLanguage::en));
-        QVERIFY(rows.update(changed, "a b", DateFieldMode::created, AppLanguage::de));
-        QVERIFY(!rows.update(changed, "a b", DateFieldMode::created, AppLanguage::de));
-        QVERIFY(rows.update({}, "a b", DateFieldMode::created, AppLanguage::de));
+        QVERIFY(rows.update(listOf(changed), "a b", DateFieldMode::modified, AppLanguage::en));
+        QVERIFY(rows.update(listOf(changed), "a b", DateFieldMode::created, AppLanguage::en));
+        QVERIFY(rows.update(listOf(changed), "a b", DateFieldMode::created, AppLanguage::de));
+        QVERIFY(!rows.update(listOf(changed), "a b", DateFieldMode::created, AppLanguage::de));
+        QVERIFY(rows.update(listOf({}), "a b", DateFieldMode::created, AppLanguage::de));
         QCOMPARE(rows.rowCount(), 0);
         QCOMPARE(resets.count(), 6);
     }
@@ -81,8 +85,8 @@ class ResultsTableModelTests : public QObject {
         SearchResultItem hit = file(4, "notes.md", "/");
         hit.matchedInContent = true;
         ResultsTableModel rows;
-        rows.update({folder(1, "Projects"), file(2, "Makefile"), empty, hit}, "", DateFieldMode::modified,
-                    AppLanguage::en);
+        rows.update(listOf({folder(1, "Projects"), file(2, "Makefile"), empty, hit}), "",
+                    DateFieldMode::modified, AppLanguage::en);
 
         using C = ResultsColumn;
         QCOMPARE(cell(rows, 0, C::size), QString("--"));
@@ -105,24 +109,24 @@ class ResultsTableModelTests : public QObject {
                  QString::fromStdString(home + "/Logs/empty.log"));
         QVERIFY(!rows.data(rows.index(4, 0)).isValid());
 
-        rows.update(rows.items(), "", DateFieldMode::modified, AppLanguage::it);
+        rows.update(listOf(rows.items()), "", DateFieldMode::modified, AppLanguage::it);
         QCOMPARE(cell(rows, 3, C::name), QString("notes.md  [TESTO INTERNO]"));
     }
 
     void datePeriodFollowsTheDateField() {
         ResultsTableModel rows;
         const std::vector<SearchResultItem> results{file(1, "a.txt")}; // modified today, created last year
-        rows.update(results, "", DateFieldMode::modified, AppLanguage::en);
+        rows.update(listOf(results), "", DateFieldMode::modified, AppLanguage::en);
         QCOMPARE(cell(rows, 0, ResultsColumn::dateBucket), QString("Today"));
         QCOMPARE(rows.rowTexts(0).bucket, DateDivisionBucket::today);
-        rows.update(results, "", DateFieldMode::created, AppLanguage::en);
+        rows.update(listOf(results), "", DateFieldMode::created, AppLanguage::en);
         QCOMPARE(cell(rows, 0, ResultsColumn::dateBucket), QString("Older"));
         QCOMPARE(rows.dateField(), DateFieldMode::created);
     }
 
     void nameRunsFollowTheQuery() {
         ResultsTableModel rows;
-        rows.update({file(1, "Report about repo.txt")}, "ext:txt repo !x", DateFieldMode::modified,
+        rows.update(listOf({file(1, "Report about repo.txt")}), "ext:txt repo !x", DateFieldMode::modified,
                     AppLanguage::en);
         const std::vector<NameRun>& runs = rows.rowTexts(0).nameRuns;
         QCOMPARE(runs.size(), size_t(2));
@@ -136,10 +140,10 @@ class ResultsTableModelTests : public QObject {
     void aRowKeptAcrossAReloadFollowsTheQueryAndItsResult() {
         ResultsTableModel rows;
         SearchResultItem report = file(1, "report.txt");
-        rows.update({report}, "rep", DateFieldMode::modified, AppLanguage::en);
+        rows.update(listOf({report}), "rep", DateFieldMode::modified, AppLanguage::en);
         QCOMPARE(rows.rowTexts(0).nameRuns.front().text, QString("rep"));
 
-        rows.update({file(2, "other.txt"), report}, "port", DateFieldMode::modified, AppLanguage::en);
+        rows.update(listOf({file(2, "other.txt"), report}), "port", DateFieldMode::modified, AppLanguage::en);
         const std::vector<NameRun>& runs = rows.rowTexts(1).nameRuns;
         QCOMPARE(runs.size(), size_t(3));
         QCOMPARE(runs[1].text, QString("port"));
@@ -147,7 +151,7 @@ class ResultsTableModelTests : public QObject {
 
         const QString sizeBefore = cell(rows, 1, ResultsColumn::size);
         report.size = 5 * 1024 * 1024;
-        rows.update({report}, "port", DateFieldMode::modified, AppLanguage::en);
+        rows.update(listOf({report}), "port", DateFieldMode::modified, AppLanguage::en);
         QCOMPARE(cell(rows, 0, ResultsColumn::size),
                  QString::fromStdString(Formatters::formatBytes(report.size, false)));
         QVERIFY(cell(rows, 0, ResultsColumn::size) != sizeBefore);
@@ -178,8 +182,9 @@ class ResultsTableModelTests : public QObject {
 
     void dragCarriesFileLocationsForCopying() {
         ResultsTableModel rows;
-        rows.update({file(1, "a b#.txt", "/data/x y"), folder(2, "Projects"), file(3, "root.txt", "/")}, "",
-                    DateFieldMode::modified, AppLanguage::en);
+        rows.update(
+            listOf({file(1, "a b#.txt", "/data/x y"), folder(2, "Projects"), file(3, "root.txt", "/")}), "",
+            DateFieldMode::modified, AppLanguage::en);
         QCOMPARE(rows.mimeTypes(), QStringList{"text/uri-list"});
         QCOMPARE(rows.supportedDragActions(), Qt::DropActions(Qt::CopyAction));
         QVERIFY(rows.flags(rows.index(0, 0)) & Qt::ItemIsDragEnabled);
