@@ -19,6 +19,8 @@
 #include "UI/Preview/SystemFilePreview.h"
 #include "UI/Theme/FileIconCache.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -115,8 +117,33 @@ bool FilePreviewPane::isShowingTextView() const {
            shouldShowTextPreview(displayMode_, textPreviewContent_.has_value(), item_->ext);
 }
 
-// Only a different value reloads: the model announces every assignment, also of the same item.
+namespace {
+
+const QEvent::Type showSelectionEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+// The repaint of a typed letter is asked for by a queued call made together with this change, so
+// the selection goes behind it in two steps: a queued call, then a posted event of the repaint's
+// low priority, which joins the queue after that repaint.
 void FilePreviewPane::selectedItemChanged() {
+    if (isSelectionPending_) return;
+    isSelectionPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] { QCoreApplication::postEvent(this, new QEvent(showSelectionEvent), Qt::LowEventPriority); },
+        Qt::QueuedConnection);
+}
+
+bool FilePreviewPane::event(QEvent* event) {
+    if (event->type() != showSelectionEvent) return QWidget::event(event);
+    isSelectionPending_ = false;
+    showSelection();
+    return true;
+}
+
+// Only a different value reloads: the model announces every assignment, also of the same item.
+void FilePreviewPane::showSelection() {
     if (model_.selectedItem() == item_) return;
     item_ = model_.selectedItem();
     loadAuxiliaryPreviewData(item_);

@@ -3,6 +3,10 @@
 // query's words were found, the content (folder listing, text view or system preview) and the
 // action row; with nothing selected, a hint.
 //
+// A new selection is shown behind the repaint that is already asked for when it arrives: the rows
+// a typed letter brought, or the moved highlight, are painted first and the preview a moment later,
+// and several changes within one turn of the event loop load once.
+//
 // Each pane keeps its own loaded state and renderer choice. Every change of the selected item
 // resets that state and starts the item's background jobs (passage, text, folder listing) on the
 // preview workers; their results are applied on the main thread only while the same item id is
@@ -61,8 +65,12 @@ class FilePreviewPane : public QWidget {
     // A background result was applied (or the system preview showed its file).
     void previewUpdated();
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void selectedItemChanged();
+    void showSelection();
     void loadAuxiliaryPreviewData(const std::optional<SearchResultItem>& item);
     bool isStillSelected(int32_t id) const;
 
@@ -84,6 +92,7 @@ class FilePreviewPane : public QWidget {
     std::optional<QString> matchedSnippet_;
     // The text job of a file that will show as text is still running: the system preview waits.
     bool textPending_ = false;
+    bool isSelectionPending_ = false;
 
     QStackedLayout* pages_;
     EmptyPreviewState* emptyState_;

@@ -11,6 +11,7 @@
 #include "Localization/Formatters.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +26,25 @@ QString labelText(const QWidget& root, const char* name) {
     const auto* label = root.findChild<QLabel*>(QLatin1String(name));
     return label && label->isVisibleTo(&root) ? label->text() : QString();
 }
+
+// Calls `seen` whenever `target` is about to handle an event of `type`.
+class EventSpy : public QObject {
+  public:
+    EventSpy(QObject& target, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen)) {
+        target.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) seen_();
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
 
 bool isShown(const QWidget& root, const QWidget* widget) {
     return widget && widget->isVisibleTo(&root);
@@ -44,13 +64,16 @@ struct PaneUnderTest {
         pane->show();
     }
     QString file(const QString& relativePath) const { return home.path() + "/" + relativePath; }
-    void select(const SearchResultItem& item) {
-        model->setSelectedItem(item);
-        model->setSelectedItems({item});
-    }
+    void select(const SearchResultItem& item) { selectSeveral({item}); }
     void selectSeveral(const std::vector<SearchResultItem>& items) {
         model->setSelectedItem(items.front());
         model->setSelectedItems(items);
+        showPendingSelection();
+    }
+    // The pane shows a new selection a turn of the event loop later.
+    void showPendingSelection() {
+        for (int step = 0; step < 2; ++step)
+            QCoreApplication::sendPostedEvents(pane.get());
     }
     QWidget* picker() const { return pane->findChild<QWidget*>(QStringLiteral("modePicker")); }
     CodeTextView* textView() const { return pane->findChild<CodeTextView*>(QStringLiteral("textView")); }
@@ -87,6 +110,28 @@ class FilePreviewPaneTests : public QObject {
         QCOMPARE(*test.pane->textPreviewContent(), QStringLiteral("bravo text"));
         QCOMPARE(test.textView()->toPlainText(), QStringLiteral("bravo text"));
         QCOMPARE(labelText(*test.pane, "itemName"), QStringLiteral("b.txt"));
+    }
+
+    // As when a letter is typed: the window's repaint is asked for by a queued call made just before
+    // the selection changes. That repaint still finds the earlier item; the new one shows right after.
+    void aNewSelectionShowsAfterTheRepaintAskedForWithIt() {
+        PaneUnderTest test;
+        test.select(resultFor(writeFile(test.file("a.txt"), "a"), 1));
+        QStringList namesAtRepaint;
+        EventSpy spy(*test.pane->window(), QEvent::UpdateRequest,
+                     [&] { namesAtRepaint.append(labelText(*test.pane, "itemName")); });
+        QWidget* window = test.pane->window();
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            },
+            Qt::QueuedConnection);
+        test.model->setSelectedItem(resultFor(writeFile(test.file("b.txt"), "b"), 2));
+        test.model->setSelectedItem(resultFor(writeFile(test.file("c.txt"), "c"), 3));
+        test.showPendingSelection();
+        QCOMPARE(namesAtRepaint.value(0), QStringLiteral("a.txt"));
+        QCOMPARE(labelText(*test.pane, "itemName"), QStringLiteral("c.txt"));
     }
 
     void reselectingTheSameValueKeepsTheLoadedState() {
