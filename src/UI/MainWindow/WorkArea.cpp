@@ -4,6 +4,7 @@
 #include "UI/Idle/IdleView.h"
 #include "UI/Preview/FilePreviewPane.h"
 #include "UI/Results/ResultsTableView.h"
+#include "UI/Widgets/LayoutBoundary.h"
 
 #include <QTimer>
 
@@ -82,7 +83,8 @@ void WorkArea::showOrHidePreview() {
         discard(preview_);
         return;
     }
-    auto* pane = new FilePreviewPane(model_, false, onToggleDetachedPreview_);
+    // The pane's texts change with the selection, on almost every keystroke.
+    auto* pane = new LayoutBoundary(new FilePreviewPane(model_, false, onToggleDetachedPreview_));
     pane->setMinimumWidth(previewMinimumWidth);
     pane->setMaximumWidth(previewMaximumWidth);
     preview_ = pane;
