@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -25,7 +26,8 @@ namespace {
 
 enum ChildRole { sizeRole = Qt::UserRole, timeRole, pathRole };
 
-// Icon and name at the left, the size of a file and the time at the right.
+// Icon and name at the left, the size of a file and the time at the right. Texts are laid out once
+// and kept by text, so a repaint of the list, as with every selection of a folder, shapes nothing.
 class FolderChildDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -52,30 +54,58 @@ class FolderChildDelegate : public QStyledItemDelegate {
         painter->save();
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         icon.paint(painter, QRect(row.left(), row.center().y() - 8, 16, 16));
-        int right = row.right();
-        const QString time = index.data(timeRole).toString();
-        painter->setFont(ThemeFonts::monospaced(10.5));
+        qreal right = row.right() + 1;
         painter->setPen(secondary);
-        const int timeWidth = painter->fontMetrics().horizontalAdvance(time);
-        painter->drawText(QRect(right - timeWidth, row.top(), timeWidth, row.height()), Qt::AlignVCenter,
-                          time);
-        right -= timeWidth + 8;
-        const QString size = index.data(sizeRole).toString();
-        if (!size.isEmpty()) {
-            painter->setFont(ThemeFonts::monospaced(11));
-            const int sizeWidth = painter->fontMetrics().horizontalAdvance(size);
-            painter->drawText(QRect(right - sizeWidth, row.top(), sizeWidth, row.height()), Qt::AlignVCenter,
-                              size);
-            right -= sizeWidth + 8;
+        const QStaticText& time = laidOut(times_, index.data(timeRole).toString());
+        right -= time.size().width();
+        draw(*painter, times_, time, right, row);
+        if (const QString size = index.data(sizeRole).toString(); !size.isEmpty()) {
+            const QStaticText& laidSize = laidOut(sizes_, size);
+            right -= 8 + laidSize.size().width();
+            draw(*painter, sizes_, laidSize, right, row);
         }
-        painter->setFont(ThemeFonts::system(12));
+        right -= 8;
         painter->setPen(primary);
-        const QRect nameBox(row.left() + 24, row.top(), qMax(0, right - row.left() - 24), row.height());
-        const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
-                                                               Qt::ElideRight, nameBox.width());
-        painter->drawText(nameBox, Qt::AlignVCenter, name);
+        const qreal nameLeft = row.left() + 24;
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (const QStaticText& laidName = laidOut(names_, name);
+            laidName.size().width() <= right - nameLeft) {
+            draw(*painter, names_, laidName, nameLeft, row);
+        } else {
+            painter->setFont(names_.font);
+            const QRectF nameBox(nameLeft, row.top(), qMax(0.0, right - nameLeft), row.height());
+            painter->drawText(nameBox, Qt::AlignVCenter,
+                              painter->fontMetrics().elidedText(name, Qt::ElideRight, int(nameBox.width())));
+        }
         painter->restore();
     }
+
+  private:
+    struct LaidOutTexts {
+        QFont font;
+        QHash<QString, QStaticText> byText = {};
+    };
+
+    static const QStaticText& laidOut(LaidOutTexts& texts, const QString& text) {
+        constexpr qsizetype mostKept = 4096; // many folders' worth of names
+        if (auto found = texts.byText.constFind(text); found != texts.byText.cend()) return *found;
+        if (texts.byText.size() >= mostKept) texts.byText.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), texts.font);
+        return *texts.byText.insert(text, laid);
+    }
+
+    // Centred in the row's height.
+    static void draw(QPainter& painter, const LaidOutTexts& texts, const QStaticText& laid, qreal left,
+                     const QRect& row) {
+        painter.setFont(texts.font);
+        painter.drawStaticText(QPointF(left, row.top() + (row.height() - laid.size().height()) / 2), laid);
+    }
+
+    mutable LaidOutTexts times_{ThemeFonts::monospaced(10.5)};
+    mutable LaidOutTexts sizes_{ThemeFonts::monospaced(11)};
+    mutable LaidOutTexts names_{ThemeFonts::system(12)};
 };
 
 } // namespace
