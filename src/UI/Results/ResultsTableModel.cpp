@@ -39,8 +39,9 @@ ResultsTableModel::~ResultsTableModel() = default;
 
 bool ResultsTableModel::update(SharedResults results, const QString& query, DateFieldMode dateField,
                                AppLanguage language) {
-    const bool sameResults = results == items_ || *results == *items_;
-    if (sameResults && query == query_ && dateField == dateField_ && language == language_) {
+    // A new query reloads whatever the results: while typing, the lists are not compared at all.
+    const bool sameContext = query == query_ && dateField == dateField_ && language == language_;
+    if (sameContext && (results == items_ || *results == *items_)) {
         items_ = std::move(results); // an equal list published anew: the older one can go
         return false;
     }
