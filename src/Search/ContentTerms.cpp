@@ -6,6 +6,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vistrel {
@@ -41,8 +42,13 @@ std::string_view trimmingQuotes(std::string_view text) {
     return text.substr(first, text.find_last_not_of('"') - first + 1);
 }
 
-// User-perceived characters (extended grapheme clusters), counted up to `enough`.
+// User-perceived characters (extended grapheme clusters), counted up to `enough`. In ASCII text
+// every byte is one but for a carriage return before a line feed, so the break iterator, costly to
+// make on each keystroke, is only made for other text.
 int32_t characterCount(std::string_view text, int32_t enough) {
+    const auto plainASCII = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; };
+    if (std::all_of(text.begin(), text.end(), plainASCII))
+        return static_cast<int32_t>(std::min<size_t>(text.size(), size_t(enough)));
     UErrorCode status = U_ZERO_ERROR;
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
     std::unique_ptr<icu::BreakIterator> characters(
