@@ -243,7 +243,7 @@ void AppViewModel::releaseTransientMemoryForBackground() {
     setIsSearchingContents(false);
     setSelectedItem(std::nullopt);
     setSelectedItems({});
-    replaceResults({});
+    releaseResults();
     services_.desktop->releaseFileIcons();
 }
 

@@ -231,6 +231,7 @@ class AppViewModel : public QObject {
     void storeSortColumn(SortColumn value);
     void applySnapshotTotals(int64_t files, int64_t folders, int64_t bytes, bool isIndexing, double seconds);
     void replaceResults(std::vector<SearchResultItem> items);
+    void releaseResults();
     void resetSearchOutcome();
     void publishNameResults(std::shared_ptr<const SearchRequest> request, SearchExecutionResult result,
                             std::unordered_set<int32_t> listedIDs);

@@ -84,6 +84,12 @@ void AppViewModel::replaceResults(std::vector<SearchResultItem> items) {
     setResults(std::move(items));
 }
 
+// Once the window is hidden nothing shows the earlier list either.
+void AppViewModel::releaseResults() {
+    replaceResults({});
+    releaseOnWorker(*contentSearchQueue_, std::move(previousResults_));
+}
+
 void AppViewModel::resetSearchOutcome() {
     replaceResults({});
     setSelectedItem(std::nullopt);

@@ -136,6 +136,20 @@ class AppViewModelSearchTests : public QObject {
         QVERIFY(model().results().empty());
     }
 
+    // The lists of the last two searches are both let go, the earlier one kept for a view too.
+    void releaseLetsGoOfEveryPublishedList() {
+        model().setSearchFileContents(false);
+        QSignalSpy published(&model(), &AppViewModel::lastSearchMsChanged);
+        model().setSearchText("report");
+        QTRY_COMPARE(published.count(), 1);
+        const std::weak_ptr<const std::vector<SearchResultItem>> earlier = model().sharedResults();
+        model().setSearchText("notes");
+        QTRY_COMPARE(published.count(), 2);
+        const std::weak_ptr<const std::vector<SearchResultItem>> last = model().sharedResults();
+        model().releaseTransientMemoryForBackground();
+        QTRY_VERIFY(earlier.expired() && last.expired());
+    }
+
     void selectionSurvivesANewSearchWhileListed() {
         model().setSearchFileContents(false);
         model().setSearchText("t"); // every fixture name with a t
