@@ -482,10 +482,11 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
                                             matched, matchedCount, cap(options));
     }
 
-    // Copying thousands of names and paths is worth spreading over the workers too.
+    // Copying thousands of names and paths is worth spreading over the workers too, in small pieces
+    // so that a list of a thousand keeps them all busy and a worker held up elsewhere holds up few.
     result.items.resize(positions.size());
     tbb::parallel_for(
-        tbb::blocked_range<size_t>(0, positions.size(), 512), [&](const tbb::blocked_range<size_t>& range) {
+        tbb::blocked_range<size_t>(0, positions.size(), 128), [&](const tbb::blocked_range<size_t>& range) {
             for (size_t k = range.begin(); k != range.end(); ++k) {
                 prefetchForItem(snapshot, positions, k);
                 result.items[k] = makeResultItem(snapshot.entries()[positions[k]], snapshot, false);
