@@ -64,6 +64,8 @@ std::optional<StreamedText> streamedTextOf(const ParsedKorvaneQuery& query) {
     std::optional<StreamedText> word;
     std::optional<StreamedText> literal;
     auto consider = [](std::optional<StreamedText>& best, StreamedText candidate) {
+        // NULs end the streamed names: a text holding one would be found between them.
+        if (candidate.text.find('\0') != std::string::npos) return;
         if (!best || candidate.text.size() > best->text.size()) best = std::move(candidate);
     };
     auto considerPattern = [&](const SearchPattern& pattern) {

@@ -482,6 +482,18 @@ TEST(SearchEngine, WalkedOrderListsTheFirstMatchesWhereverTheyLie) {
     }
 }
 
+// The streamed names are ended by NULs: a query holding a NUL finds only the names that hold it.
+TEST(SearchEngine, QueryHoldingANulFindsOnlyNamesHoldingIt) {
+    SnapshotBuilder builder;
+    for (int i = 0; i < 40; ++i)
+        builder.add("/home/u", i % 10 == 0 ? std::string("a\0report", 8) : "report " + std::to_string(i));
+    const IndexSnapshot snapshot = builder.build();
+    const std::pair<std::string, int64_t> cases[] = {
+        {std::string(1, '\0'), 4}, {std::string("a\0r", 3), 4}, {std::string("t\0", 2), 0}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(run(snapshot, query(text)).totalMatchedCount, expected) << "length " << text.size();
+}
+
 // Plain words are found by streaming over the lower-cased names where they lie end to end. Names
 // replaced or added by live batches lie elsewhere, a NUL inside a name (a damaged cache) must not
 // shift the count, and hits dense enough to switch to testing entry by entry change nothing.
