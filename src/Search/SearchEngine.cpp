@@ -12,12 +12,14 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -62,6 +64,8 @@ std::optional<StreamedText> streamedTextOf(const ParsedKorvaneQuery& query) {
     std::optional<StreamedText> word;
     std::optional<StreamedText> literal;
     auto consider = [](std::optional<StreamedText>& best, StreamedText candidate) {
+        // NULs end the streamed names: a text holding one would be found between them.
+        if (candidate.text.find('\0') != std::string::npos) return;
         if (!best || candidate.text.size() > best->text.size()) best = std::move(candidate);
     };
     auto considerPattern = [&](const SearchPattern& pattern) {
@@ -311,45 +315,54 @@ void streamAndTestFoldingNames(const SearchContext& context, size_t begin, size_
         if (matcher.test(*at)) matcher.mark(*at / 64, uint64_t(1) << (*at % 64));
 }
 
-// The first `limit` marked positions among order[begin, end). That stretch is cut into parts walked
-// on the workers; each part stops once it holds `limit` matches, and the parts are joined in order.
-std::vector<uint32_t> firstMatchesAlong(const IndexSnapshot::Order& order, size_t begin, size_t end,
-                                        const MatchBits& matched, size_t limit) {
-    const size_t length = end - begin;
-    const size_t parts = std::min<size_t>(maxChunks, std::max<size_t>(length / entriesPerChunk, 1));
-    const size_t partSize = (length + parts - 1) / parts;
-    std::vector<std::vector<uint32_t>> found(parts);
+// The first `limit` marked positions along the order. The workers take stretches of the order in
+// turn, each keeping the marked positions of its stretch. None is taken once the stretches done hold
+// `limit` matches (or every match): the stretches taken by then hold the first ones. So the walk
+// stops about where the listed matches end, and a worker that starts late finds the work shared out.
+std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, const MatchBits& matched,
+                                          size_t matchedCount, size_t limit) {
+    constexpr size_t stretch = 4096;
+    struct Taken {
+        size_t at = 0; // where the stretch's positions lie in `kept`
+        size_t count = 0;
+    };
+    const size_t n = order.size();
+    const size_t needed = std::min(limit, matchedCount);
+    const auto workers = static_cast<size_t>(tbb::this_task_arena::max_concurrency());
+    std::vector<Taken> taken((n + stretch - 1) / stretch);
+    // Matches are kept only from stretches taken while fewer than `needed` were found, at most one
+    // stretch in progress per worker.
+    const size_t capacity = std::min(matchedCount, needed + workers * stretch);
+    const auto kept = std::make_unique_for_overwrite<uint32_t[]>(capacity);
+    std::atomic<size_t> nextStretch = 0;
+    std::atomic<size_t> found = 0;
+    std::atomic<size_t> keptCount = 0;
     tbb::parallel_for(
-        tbb::blocked_range<size_t>(0, parts, 1),
-        [&](const tbb::blocked_range<size_t>& range) {
-            for (size_t part = range.begin(); part != range.end(); ++part) {
-                std::vector<uint32_t>& mine = found[part];
-                const size_t partEnd = begin + std::min((part + 1) * partSize, length);
-                for (size_t k = begin + part * partSize; k < partEnd && mine.size() < limit; ++k)
-                    if (matched.test(order[k])) mine.push_back(order[k]);
+        tbb::blocked_range<size_t>(0, workers, 1),
+        [&](const tbb::blocked_range<size_t>&) {
+            std::array<uint32_t, stretch> mine;
+            while (found.load(std::memory_order_relaxed) < needed) {
+                const size_t s = nextStretch.fetch_add(1, std::memory_order_relaxed);
+                if (s >= taken.size()) break;
+                const size_t end = std::min(s * stretch + stretch, n);
+                size_t count = 0;
+                // Without a branch on the bit, the loads of many positions' bits overlap.
+                for (size_t k = s * stretch; k < end; ++k) {
+                    mine[count] = order[k];
+                    count += matched.test(order[k]);
+                }
+                const size_t at = keptCount.fetch_add(count, std::memory_order_relaxed);
+                std::copy_n(mine.begin(), count, kept.get() + at);
+                taken[s] = {at, count};
+                found.fetch_add(count, std::memory_order_relaxed);
             }
         },
         tbb::simple_partitioner());
     std::vector<uint32_t> positions;
-    for (const auto& part : found) {
-        const size_t take = std::min(part.size(), limit - positions.size());
-        positions.insert(positions.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(take));
-        if (positions.size() == limit) break;
-    }
-    return positions;
-}
-
-// Matches spread over the order about as over the snapshot, so a prefix of twice the expected
-// length usually holds the first `limit`; only when it does not is the rest walked too.
-std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, const MatchBits& matched,
-                                          size_t matchedCount, size_t limit) {
-    const size_t n = order.size();
-    const double expected = double(n) * double(limit) / double(std::max<size_t>(matchedCount, 1));
-    const size_t prefix = 2 * expected < double(n) ? static_cast<size_t>(2 * expected) : n;
-    std::vector<uint32_t> positions = firstMatchesAlong(order, 0, prefix, matched, limit);
-    if (positions.size() < limit && prefix < n) {
-        const auto rest = firstMatchesAlong(order, prefix, n, matched, limit - positions.size());
-        positions.insert(positions.end(), rest.begin(), rest.end());
+    positions.reserve(needed);
+    for (size_t s = 0; s < taken.size() && positions.size() < needed; ++s) {
+        const size_t take = std::min(taken[s].count, needed - positions.size());
+        positions.insert(positions.end(), kept.get() + taken[s].at, kept.get() + taken[s].at + take);
     }
     return positions;
 }
@@ -471,10 +484,11 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
                                             matched, matchedCount, cap(options));
     }
 
-    // Copying thousands of names and paths is worth spreading over the workers too.
+    // Copying thousands of names and paths is worth spreading over the workers too, in small pieces
+    // so that a list of a thousand keeps them all busy and a worker held up elsewhere holds up few.
     result.items.resize(positions.size());
     tbb::parallel_for(
-        tbb::blocked_range<size_t>(0, positions.size(), 512), [&](const tbb::blocked_range<size_t>& range) {
+        tbb::blocked_range<size_t>(0, positions.size(), 128), [&](const tbb::blocked_range<size_t>& range) {
             for (size_t k = range.begin(); k != range.end(); ++k) {
                 prefetchForItem(snapshot, positions, k);
                 result.items[k] = makeResultItem(snapshot.entries()[positions[k]], snapshot, false);

@@ -442,6 +442,58 @@ TEST(SearchEngine, KeptOrdersListWhatTheDirectSortLists) {
     }
 }
 
+// The kept order is walked in stretches by several workers that stop once the listed matches are
+// found: the list is the head of the order however the matches lie along it (spread, all near its
+// end, a few far apart) and wherever the cap falls.
+TEST(SearchEngine, WalkedOrderListsTheFirstMatchesWhereverTheyLie) {
+    constexpr int64_t count = 60000; // many stretches of the order
+    struct Case {
+        const char* lying;
+        bool (*hit)(int64_t size);
+    };
+    const Case cases[] = {
+        {"spread", [](int64_t size) { return size % 3 == 0; }},
+        {"near the end", [](int64_t size) { return size < 2000; }},
+        {"far apart", [](int64_t size) { return size % 1000 == 7; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lying);
+        SnapshotBuilder builder;
+        std::vector<std::pair<int64_t, int32_t>> hits; // (size, id)
+        for (int64_t i = 0; i < count; ++i) {
+            const int64_t size = i * 7919 % count; // every size once, in another order than the entries
+            builder.add("/data", c.hit(size) ? "hit.txt" : "miss.txt", false, size, 0, 0);
+            if (c.hit(size)) hits.emplace_back(size, int32_t(i));
+        }
+        const IndexSnapshot snapshot = builder.build();
+        snapshot.order(SortColumn::size, false);
+        std::sort(hits.rbegin(), hits.rend());
+        for (int maxResults : {1, 59, 1999, 5000}) {
+            SearchOptions options = query("hit");
+            options.sortColumn = SortColumn::size;
+            options.maxResults = maxResults;
+            const auto result = run(snapshot, options);
+            ASSERT_EQ(result.totalMatchedCount, int64_t(hits.size()));
+            const size_t listed = std::min(hits.size(), size_t(maxResults));
+            ASSERT_EQ(result.items.size(), listed) << "cap " << maxResults;
+            for (size_t k = 0; k < listed; ++k)
+                ASSERT_EQ(result.items[k].id, hits[k].second) << "cap " << maxResults << ", item " << k;
+        }
+    }
+}
+
+// The streamed names are ended by NULs: a query holding a NUL finds only the names that hold it.
+TEST(SearchEngine, QueryHoldingANulFindsOnlyNamesHoldingIt) {
+    SnapshotBuilder builder;
+    for (int i = 0; i < 40; ++i)
+        builder.add("/home/u", i % 10 == 0 ? std::string("a\0report", 8) : "report " + std::to_string(i));
+    const IndexSnapshot snapshot = builder.build();
+    const std::pair<std::string, int64_t> cases[] = {
+        {std::string(1, '\0'), 4}, {std::string("a\0r", 3), 4}, {std::string("t\0", 2), 0}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(run(snapshot, query(text)).totalMatchedCount, expected) << "length " << text.size();
+}
+
 // Plain words are found by streaming over the lower-cased names where they lie end to end. Names
 // replaced or added by live batches lie elsewhere, a NUL inside a name (a damaged cache) must not
 // shift the count, and hits dense enough to switch to testing entry by entry change nothing.
