@@ -331,8 +331,8 @@ std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, con
     const auto workers = static_cast<size_t>(tbb::this_task_arena::max_concurrency());
     std::vector<Taken> taken((n + stretch - 1) / stretch);
     // Matches are kept only from stretches taken while fewer than `needed` were found, at most one
-    // stretch in progress per worker.
-    const size_t capacity = std::min(matchedCount, needed + workers * stretch);
+    // stretch in progress per worker; that bound holds whatever the count of matches says.
+    const size_t capacity = needed + workers * stretch;
     const auto kept = std::make_unique_for_overwrite<uint32_t[]>(capacity);
     std::atomic<size_t> nextStretch = 0;
     std::atomic<size_t> found = 0;
