@@ -156,12 +156,13 @@ bool FilePreviewPane::isStillSelected(int32_t id) const {
 }
 
 void FilePreviewPane::loadAuxiliaryPreviewData(const std::optional<SearchResultItem>& item) {
+    // The text view holds a text exactly while the state does.
+    if (textPreviewContent_) textView_->setText({});
     textPreviewContent_.reset();
     folderChildren_.clear();
     imageDimensions_.reset();
     matchedSnippet_.reset();
     textPending_ = false;
-    textView_->setText({});
     if (!item) return;
 
     const std::string query = model_.searchText().toStdString();
@@ -224,7 +225,8 @@ void FilePreviewPane::refreshAll() {
     refreshHeader();
     refreshDates();
     refreshSnippet();
-    folderView_->setChildren(folderChildren_);
+    // Only a folder shows the listing; a file leaves the hidden one as it is.
+    if (item_->isDirectory) folderView_->setChildren(folderChildren_);
     refreshContent();
     pages_->setCurrentWidget(itemPage_);
 }

@@ -278,6 +278,30 @@ class FilePreviewPaneTests : public QObject {
         }
     }
 
+    // Views the next item does not fill are emptied or hidden: no text or listing of an earlier item
+    // shows with a later one.
+    void nothingOfAnEarlierItemShows() {
+        PaneUnderTest test;
+        writeFile(test.file("Projects/a.txt"), "a");
+        writeFile(test.file("Projects/b.txt"), "b");
+        auto projects = resultFor(test.file("Projects"), 1);
+        projects.isDirectory = true;
+        projects.name = "Projects";
+        test.select(projects);
+        QVERIFY(QTest::qWaitFor([&] { return !test.pane->folderChildren().empty(); }));
+        test.select(resultFor(writeFile(test.file("notes.txt"), "notes"), 2));
+        QVERIFY(QTest::qWaitFor([&] { return test.pane->isShowingTextView(); }));
+        test.select(resultFor(writeFile(test.file("binary.txt"), QByteArray("bin\0ary", 7)), 3));
+        QTest::qWait(150);
+        QVERIFY(!test.pane->textPreviewContent());
+        QVERIFY(test.textView()->toPlainText().isEmpty());
+        auto gone = resultFor(test.file("Gone"), 4);
+        gone.isDirectory = true;
+        gone.name = "Gone";
+        test.select(gone);
+        QCOMPARE(labelText(*test.pane, "folderCountText"), QStringLiteral("Contenuto della cartella (0)"));
+    }
+
     void anUnreadableFolderShowsTheEmptyListing() {
         PaneUnderTest test;
         auto gone = resultFor(test.file("Gone"), 4);
