@@ -97,7 +97,7 @@ struct SearchContext {
     const StreamedText* streamed = nullptr;
     const std::vector<LowerNameRun>* runs = nullptr;
     const std::vector<uint32_t>* foldingNames = nullptr; // when the streamed text asks for them
-    // For a query without conditions: the snapshot's narrow columns.
+    // For the empty query or a single proven word: the snapshot's narrow columns.
     const KindAndSizeColumns* kindsAndSizes = nullptr;
     const std::vector<uint32_t>* times = nullptr;
 };

@@ -2,10 +2,10 @@
 // reloads only when the results differ in any field or when the query, the date field or the
 // interface language changed; between reloads the table keeps showing its list, also when the model
 // has moved on. The list is shared with the model, never copied, and cell texts are formatted when
-// a row is first read, so a reload of thousands of rows costs nothing per row and a row is
-// formatted once however often it is painted. The
-// rows formatted before a reload are kept by result for the next list (while the language stays),
-// so a file that stays listed while a query is typed only gets its name marked afresh.
+// a row is first read, so a reload of thousands of rows formats none of them and a row is formatted
+// once however often it is painted. The rows formatted before a reload are kept by result for the
+// next list (while the language stays), so a file that stays listed while a query is typed only
+// gets its name marked afresh.
 // Main thread only.
 #pragma once
 

@@ -14,7 +14,6 @@ class LayoutBoundary : public QWidget {
     // Takes `content` as its child.
     explicit LayoutBoundary(QWidget* content, QWidget* parent = nullptr);
 
-    QWidget* content() const { return content_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
