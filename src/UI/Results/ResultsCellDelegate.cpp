@@ -58,6 +58,14 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
             olderPieces_.clear();
         }
     });
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                for (auto& [row, cells] : laidOut_) {
+                    if (row < topLeft.row() || row > bottomRight.row()) continue;
+                    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                        cells[size_t(column)] = LaidOutCell{};
+                }
+            });
 }
 
 QSize ResultsCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

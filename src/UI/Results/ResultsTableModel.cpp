@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <set>
+#include <utility>
 
 namespace vistrel {
 
@@ -44,6 +45,12 @@ bool ResultsTableModel::update(SharedResults results, const QString& query, Date
     if (sameContext && (results == items_ || *results == *items_)) {
         items_ = std::move(results); // an equal list published anew: the older one can go
         return false;
+    }
+
+    if (language == language_ && dateField == dateField_ && !results->empty() &&
+        results->size() == items_->size()) {
+        reloadInPlace(std::move(results), query);
+        return true;
     }
 
     beginResetModel();
@@ -85,12 +92,45 @@ void ResultsTableModel::setHeaderTitles(SortColumn sortColumn, bool ascending, c
     if (firstChanged >= 0) emit headerDataChanged(Qt::Horizontal, firstChanged, lastChanged);
 }
 
+// A list as long as the one shown keeps its rows: only the cells that change are reported, so the
+// table paints no more than those. While a query is typed the same files often stay on screen, and
+// of them only the marked names change.
+void ResultsTableModel::reloadInPlace(SharedResults results, const QString& query) {
+    keepFormattedRows();
+    const SharedResults shown = std::exchange(items_, std::move(results));
+    const bool marksChange = query != query_;
+    query_ = query;
+    terms_ = highlightTerms(query_);
+    const bool bucketsMayChange = takeCurrentThresholds();
+    for (std::unique_ptr<ResultsRowTexts>& row : rows_)
+        row.reset();
+
+    const int lastRow = rowCount() - 1;
+    const auto reportColumn = [&](ResultsColumn column) {
+        emit dataChanged(index(0, int(column)), index(lastRow, int(column)));
+    };
+    if (marksChange) reportColumn(ResultsColumn::name);
+    if (bucketsMayChange) reportColumn(ResultsColumn::dateBucket);
+    const std::vector<SearchResultItem>& now = *items_;
+    for (size_t row = 0; row < now.size();) {
+        if (now[row] == (*shown)[row]) {
+            ++row;
+            continue;
+        }
+        const size_t first = row;
+        while (row < now.size() && now[row] != (*shown)[row])
+            ++row;
+        emit dataChanged(index(int(first), 0), index(int(row) - 1, resultsColumnCount - 1));
+    }
+}
+
 // The bounds move with the clock's seconds, so within the same second, as while a query is typed,
-// the ones taken last still hold.
-void ResultsTableModel::takeCurrentThresholds() {
+// the ones taken last still hold. Returns whether they moved.
+bool ResultsTableModel::takeCurrentThresholds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    if (std::chrono::duration_cast<std::chrono::seconds>(now).count() != thresholds_.now)
-        thresholds_ = DateThresholds::current();
+    if (std::chrono::duration_cast<std::chrono::seconds>(now).count() == thresholds_.now) return false;
+    thresholds_ = DateThresholds::current();
+    return true;
 }
 
 // Only the rows formatted since the last reload, a few screenfuls at most, are kept.

@@ -50,7 +50,9 @@ class ResultsTableModel : public QAbstractTableModel {
     ~ResultsTableModel() override;
 
     // Reloads when the results differ from the rows shown or the context changed; returns whether
-    // it reloaded. A reload also takes fresh date bounds for the date-period column.
+    // it reloaded. A list as long as the one shown, in the same language and date field, reloads in
+    // place and reports the cells that change (dataChanged); any other reload resets the model. A
+    // reload also takes fresh date bounds for the date-period column.
     bool update(SharedResults results, const QString& query, DateFieldMode dateField, AppLanguage language);
     // The localized titles; the sort column's (never the date period's) ends in " ▲" or " ▼".
     void setHeaderTitles(SortColumn sortColumn, bool ascending, const L10n& texts);
@@ -85,8 +87,9 @@ class ResultsTableModel : public QAbstractTableModel {
     std::unique_ptr<ResultsRowTexts> formatRow(const SearchResultItem& item) const;
     void markRow(ResultsRowTexts& row, const SearchResultItem& item) const;
     const QString& timestampText(int64_t time) const;
+    void reloadInPlace(SharedResults results, const QString& query);
     void keepFormattedRows();
-    void takeCurrentThresholds();
+    bool takeCurrentThresholds();
 
     SharedResults items_ = std::make_shared<const std::vector<SearchResultItem>>(); // never null
     QString query_;

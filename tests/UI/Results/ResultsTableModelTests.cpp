@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <array>
+
 using namespace vistrel;
 
 namespace {
@@ -74,7 +76,47 @@ class ResultsTableModelTests : public QObject {
         QVERIFY(!rows.update(listOf(changed), "a b", DateFieldMode::created, AppLanguage::de));
         QVERIFY(rows.update(listOf({}), "a b", DateFieldMode::created, AppLanguage::de));
         QCOMPARE(rows.rowCount(), 0);
-        QCOMPARE(resets.count(), 6);
+        QCOMPARE(resets.count(), 4); // the other two lists were as long as the one shown
+    }
+
+    // A list as long as the one shown reloads in place, reporting only the cells that change: the
+    // names when the query changed (their marks follow it), and every cell of a row holding another
+    // result. The cells read the new list at once.
+    void aListAsLongAsTheShownOneReportsOnlyWhatChanged() {
+        using Range = std::array<int, 4>; // top row, left column, bottom row, right column
+        const int name = int(ResultsColumn::name);
+        const int last = resultsColumnCount - 1;
+        ResultsTableModel rows;
+        QVERIFY(rows.update(listOf({file(1, "a.txt"), folder(2, "b"), file(3, "c.txt")}), "a",
+                            DateFieldMode::modified, AppLanguage::en));
+        for (int row = 0; row < rows.rowCount(); ++row)
+            rows.rowTexts(row); // as a paint would
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+        auto reported = [&] {
+            std::vector<Range> ranges;
+            for (const QList<QVariant>& change : changes) {
+                const auto topLeft = change[0].value<QModelIndex>();
+                const auto bottomRight = change[1].value<QModelIndex>();
+                ranges.push_back({topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column()});
+            }
+            changes.clear();
+            std::erase(ranges, Range{0, int(ResultsColumn::dateBucket), 2, int(ResultsColumn::dateBucket)});
+            return ranges; // without the date periods, reported when the clock passed a second
+        };
+
+        QVERIFY(rows.update(listOf({file(1, "a.txt"), folder(2, "b"), file(4, "d.txt")}), "a",
+                            DateFieldMode::modified, AppLanguage::en));
+        QCOMPARE(reported(), (std::vector<Range>{{2, 0, 2, last}}));
+        QCOMPARE(cell(rows, 2, ResultsColumn::name), QString("d.txt"));
+
+        QVERIFY(rows.update(listOf({file(5, "e.txt"), file(6, "f.txt"), file(4, "d.txt")}), "d",
+                            DateFieldMode::modified, AppLanguage::en));
+        QCOMPARE(reported(), (std::vector<Range>{{0, name, 2, name}, {0, 0, 1, last}}));
+        QCOMPARE(cell(rows, 1, ResultsColumn::name), QString("f.txt"));
+        QCOMPARE(rows.rowTexts(2).nameRuns.front().text, QString("d"));
+        QVERIFY(rows.rowTexts(2).nameRuns.front().isMarked);
+        QCOMPARE(resets.count(), 0);
     }
 
     void cellsReadAsTheyShow() {

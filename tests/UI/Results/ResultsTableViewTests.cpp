@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -65,6 +66,20 @@ bool hasColourIn(const QImage& image, const QRect& area, QColor colour, int tole
             if (near(image.pixelColor(x, y), colour, tolerance)) return true;
     return false;
 }
+
+// Gathers the regions a widget paints.
+class PaintRecorder : public QObject {
+  public:
+    PaintRecorder(QWidget& widget, QRegion& painted) : painted_(painted) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+  private:
+    QRegion& painted_;
+};
 
 } // namespace
 
@@ -156,27 +171,54 @@ class ResultsTableViewTests : public QObject {
         search("row"); // the same results for the same query
         QCOMPARE(resets.count(), afterTyping);
 
-        search("ro"); // the same results, marked differently
-        QCOMPARE(resets.count(), afterTyping + 1);
+        // The same results, marked differently: as many rows as before, so they reload in place.
+        QSignalSpy changes(view_->model(), &QAbstractItemModel::dataChanged);
+        search("ro");
+        QCOMPARE(resets.count(), afterTyping);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(view_->rows().rowTexts(0).nameRuns.front().text, QString("ro"));
 
         model().setDateFieldMode(DateFieldMode::created);
-        QTRY_COMPARE(resets.count(), afterTyping + 2);
+        QTRY_COMPARE(resets.count(), afterTyping + 1);
         QTRY_COMPARE(view_->rows().dateField(), DateFieldMode::created);
 
         model().setLanguage(AppLanguage::it);
-        QTRY_COMPARE(resets.count(), afterTyping + 3);
+        QTRY_COMPARE(resets.count(), afterTyping + 2);
         QCOMPARE(title(ResultsColumn::name), QString("Nome ▲"));
         QCOMPARE(title(ResultsColumn::path), QString("Percorso"));
         QTest::qWait(100);
-        QCOMPARE(resets.count(), afterTyping + 3);
+        QCOMPARE(resets.count(), afterTyping + 2);
 
         // A reload keeps the table's selection where the model names no listed result.
         click(4);
         model().setSelectedItem(std::nullopt);
         model().setSelectedItems({});
         model().setLanguage(AppLanguage::en);
-        QTRY_COMPARE(resets.count(), afterTyping + 4);
+        QTRY_COMPARE(resets.count(), afterTyping + 3);
         QCOMPARE(tableRows(), std::vector<int>{4});
+    }
+
+    // While a query is typed the same files often stay listed: of those rows only the names, whose
+    // marks change, are painted again.
+    void aReloadInPlacePaintsOnlyTheChangedCells() {
+        search("row");
+        QRegion painted;
+        PaintRecorder recorder(*view_->viewport(), painted);
+        search("ro");
+        QTRY_VERIFY(!painted.isEmpty());
+        // The name column, and the pixel of grid line the table adds beside a changed range.
+        const int name = int(ResultsColumn::name);
+        const QRect names(view_->columnViewportPosition(name), 0, view_->columnWidth(name) + 1,
+                          view_->viewport()->height());
+        QVERIFY2(names.contains(painted.boundingRect()),
+                 qPrintable(QString("painted %1 px wide").arg(painted.boundingRect().width())));
+
+        // What it paints is what a table showing these rows from the start paints.
+        ResultsTableView fresh(model());
+        fresh.resize(view_->size());
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(view_->viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
     }
 
     void modelSelectionIsMirroredWithoutComingBack() {
