@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -185,6 +187,28 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
     return IndexSnapshot(std::move(data));
 }
 
+namespace {
+
+// A process killed while it wrote the cache leaves its temporary file behind, as large as the cache.
+// One not written to for an hour has no writer any more.
+void removeAbandonedTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    constexpr size_t suffixLength = 6; // the XXXXXX of mkostemp
+    const fs::path cache(path);
+    const std::string prefix = cache.filename().string() + '.';
+    const auto abandonedBefore = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cache.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + suffixLength || !name.starts_with(prefix)) continue;
+        if (!entry.is_regular_file(error) || entry.last_write_time(error) >= abandonedBefore || error)
+            continue;
+        fs::remove(entry.path(), error);
+    }
+}
+
+} // namespace
+
 bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
     // A failed write keeps the old file and is otherwise ignored; a developer sees it in the log.
     auto failed = [&path](const char* step, int error) {
@@ -196,6 +220,7 @@ bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
     };
     const auto bytes = encodeIndexCache(snapshot);
     if (!bytes) return failed("too many entries", EOVERFLOW);
+    removeAbandonedTemporaries(path);
     std::string temporary = path + ".XXXXXX";
     const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) return failed("create", errno);

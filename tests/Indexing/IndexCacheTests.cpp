@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -16,7 +18,9 @@ using namespace vistrel;
 
 namespace {
 
-std::vector<uint8_t> encoded(const IndexSnapshot& snapshot) { return encodeIndexCache(snapshot).value(); }
+std::vector<uint8_t> encoded(const IndexSnapshot& snapshot) {
+    return encodeIndexCache(snapshot).value();
+}
 
 IndexSnapshot sampleSnapshot() {
     return SnapshotBuilder()
@@ -187,6 +191,27 @@ TEST(IndexCache, FileWriteReplacesAndReadsBack) {
     EXPECT_EQ(loaded->entries().size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1)
         << "no temporary file left";
+}
+
+// What a writer killed half-way left behind goes with the next write; what may still be written
+// to, and files of other names, stay.
+TEST(IndexCache, WriteRemovesAbandonedTemporaryFiles) {
+    fixtures::TempTree tree;
+    const std::string path = tree.path("index_v4.cache");
+    const std::string abandoned = tree.path("index_v4.cache.Ab12Cd");
+    const std::string recent = tree.path("index_v4.cache.Ef34Gh");
+    const std::string other = tree.path("index_v4.cache.backup-copy");
+    for (const std::string& file : {abandoned, recent, other})
+        std::ofstream(file) << "partial";
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    std::filesystem::last_write_time(abandoned, longAgo);
+    std::filesystem::last_write_time(other, longAgo);
+
+    ASSERT_TRUE(writeIndexCache(sampleSnapshot(), path));
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(readIndexCache(path));
 }
 
 TEST(IndexCache, WhatIsNotARegularFileIsNoCache) {
