@@ -8,8 +8,10 @@
 //  - main-thread busy: the wall time the main thread spent handling events (every outermost
 //    QApplication::notify: the key itself, queued calls, the model's publishing, the table's reload,
 //    layout and paint) from the key press until the window is painted and 30 ms have passed without
-//    further work, so late updates of the same keystroke count too. Almost all main-thread work of a
-//    Qt application runs inside notify; the event loop's own bookkeeping between events is left out;
+//    further work, so late updates of the same keystroke count too (the preview of the new first
+//    result and what its background reads bring); also that busy time up to the painted results
+//    alone. Almost all main-thread work of a Qt application runs inside notify; the event loop's own
+//    bookkeeping between events is left out;
 //  - the table's viewport paints: how many per keystroke, and their median.
 // Then, with the content switch on, the listed rows of the query with the most matches plus content
 // hits are painted page by page, and each viewport paint is timed (the first read of a row formats
@@ -84,6 +86,7 @@ class TimedApplication : public QApplication {
     // Outermost event handling since the last reset.
     double busyMs = 0;
     double busyCpuMs = 0;
+    double busyToPaintedMs = 0; // busyMs when the results were painted
     Clock::time_point lastWorkEnd;
     // Set after the results of a keystroke were published, by the end of the first repaint of the
     // window (paint and flush) after which the table shows them: either that repaint painted the
@@ -124,6 +127,7 @@ class TimedApplication : public QApplication {
                 awaitingResults = false;
                 paintedResults = true;
                 paintedAt = end;
+                busyToPaintedMs = busyMs;
             }
         }
         return handled;
@@ -172,6 +176,7 @@ struct KeystrokeFigures {
     std::vector<double> keyToPaintedMs;
     std::vector<double> searchMs;
     std::vector<double> busyMs;
+    std::vector<double> busyToPaintedMs;
     std::vector<double> busyCpuMs;
     std::vector<double> tablePaintMs;
 };
@@ -220,6 +225,7 @@ bool typeQuery(TimedApplication& app, vistrel::SearchField& field, const QString
         figures->keyToPaintedMs.push_back(msBetween(start, paintedAt));
         figures->searchMs.push_back(model.lastSearchMs());
         figures->busyMs.push_back(app.busyMs);
+        figures->busyToPaintedMs.push_back(app.busyToPaintedMs);
         figures->busyCpuMs.push_back(app.busyCpuMs);
         figures->tablePaintMs.insert(figures->tablePaintMs.end(),
                                      app.viewportPaintMs.begin() + std::ptrdiff_t(paintsBefore),
@@ -234,10 +240,10 @@ void printFigures(const std::string& query, const KeystrokeFigures& figures,
     const double keyMedian = median(figures.keyToPaintedMs);
     std::printf("  %-12s keys %3zu  key-to-painted median %6.2f ms, worst %7.2f ms | search median %6.2f ms "
                 "| painted - search %+6.2f ms | main busy median %5.2f ms, worst %6.2f ms (processor median "
-                "%5.2f ms) | table paints per key %.1f, median %4.2f ms | %lld matches, %zu listed\n",
+                "%5.2f ms; until painted %5.2f ms) | table paints per key %.1f, median %4.2f ms | %lld matches, %zu listed\n",
                 query.c_str(), figures.keyToPaintedMs.size(), keyMedian, worst(figures.keyToPaintedMs),
                 searchMedian, keyMedian - searchMedian, median(figures.busyMs), worst(figures.busyMs),
-                median(figures.busyCpuMs),
+                median(figures.busyCpuMs), median(figures.busyToPaintedMs),
                 double(figures.tablePaintMs.size()) / double(figures.keyToPaintedMs.size()),
                 median(figures.tablePaintMs), static_cast<long long>(model.totalMatchedCount()),
                 model.results().size());
