@@ -3,7 +3,9 @@
 #include "App/AppDelegate.h"
 #include "App/SessionActivation.h"
 #include "AppModel/DebugLog.h"
+#include "Indexing/IndexCachePrefetch.h"
 #include "Platform/TrackerTextIndex.h"
+#include "Platform/UserDirectories.h"
 #include "UI/Desktop/LinuxDesktopServices.h"
 #include "UI/Theme/SymbolIcons.h"
 
@@ -24,6 +26,8 @@ constexpr int ownPagesFromBytes = 4 * 1024 * 1024;
 
 int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, ownPagesFromBytes);
+    // Read while the toolkit and the session start; the index's start takes it.
+    vistrel::IndexCachePrefetch cache(vistrel::platform::indexCacheFile());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vistrel"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(vistrel::sessionServiceName));
@@ -40,7 +44,9 @@ int main(int argc, char** argv) {
         std::make_unique<vistrel::MountInfoWatcher>(),
         vistrel::platform::queryTrackerTextContent,
         QLocale::system().uiLanguages(),
+        [&cache](const std::string& path) { return cache.read(path); },
     });
+    cache.drop(); // the index has started, with its cache or without
     QObject::connect(&activation, &vistrel::SessionActivation::activated, &delegate,
                      &vistrel::AppDelegate::showAndFocusMainWindow);
     delegate.applicationDidFinishLaunching();

@@ -14,7 +14,8 @@ namespace vistrel {
 
 AppViewModel::AppViewModel(Services services, QObject* parent)
     : QObject(parent), language_(chooseLanguage(settings_.string(languageKey), services.preferredLanguages)),
-      services_(std::move(services)), indexer_(std::make_unique<FileIndexer>(platform::indexCacheFile())),
+      services_(std::move(services)),
+      indexer_(std::make_unique<FileIndexer>(platform::indexCacheFile(), services_.readIndexCache)),
       workers_(std::make_shared<SearchWorkers>(std::move(services_.textContentQuery))),
       searchQueue_(std::make_unique<SerialQueue>()), contentSearchQueue_(std::make_unique<SerialQueue>()) {
     setCustomFolders(settings_.pathList(customFoldersKey).value_or(QStringList{}));

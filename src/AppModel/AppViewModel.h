@@ -10,6 +10,7 @@
 #include "AppModel/MountObserver.h"
 #include "AppModel/UserPrompts.h"
 #include "AppModel/VolumeDiscovery.h"
+#include "Indexing/IndexCache.h"
 #include "Indexing/IndexSnapshot.h"
 #include "Localization/AppLanguage.h"
 #include "Localization/L10n.h"
@@ -24,9 +25,11 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +48,9 @@ class AppViewModel : public QObject {
         std::unique_ptr<MountObserver> mountObserver;
         ContentSearchEngine::TextContentQuery textContentQuery;
         QStringList preferredLanguages;
+        // How the index's start reads its cache file.
+        std::function<std::optional<IndexSnapshot>(const std::string& path)> readIndexCache =
+            vistrel::readIndexCache;
     };
 
     // An application that can open a result.

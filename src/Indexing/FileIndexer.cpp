@@ -21,7 +21,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 } // namespace
 
-FileIndexer::FileIndexer(std::optional<std::string> cacheFile) : cacheFile_(std::move(cacheFile)) {}
+FileIndexer::FileIndexer(std::optional<std::string> cacheFile, CacheReader readCache)
+    : cacheFile_(std::move(cacheFile)), readCache_(std::move(readCache)) {}
 
 FileIndexer::~FileIndexer() {
     stopping_ = true;
@@ -224,7 +225,7 @@ void FileIndexer::publish(const IndexSnapshot& snapshot, bool isIndexing, double
 
 std::optional<IndexSnapshot> FileIndexer::loadCache() const {
     if (!cacheFile_) return std::nullopt;
-    return readIndexCache(*cacheFile_);
+    return readCache_(*cacheFile_);
 }
 
 void FileIndexer::saveCache(const IndexSnapshot& snapshot) {
