@@ -184,7 +184,7 @@ class ViewScreenshotsTests : public QObject {
         wizard.hide();
         window.resize(960, 600);
         QTest::qWait(200);
-        save(screenArea(&window), QStringLiteral("narrow") + suffix);
+        save(window.grab(), QStringLiteral("narrow") + suffix); // no popover open: the window alone
     }
 };
 
