@@ -64,8 +64,9 @@ std::optional<StreamedText> streamedTextOf(const ParsedKorvaneQuery& query) {
     std::optional<StreamedText> word;
     std::optional<StreamedText> literal;
     auto consider = [](std::optional<StreamedText>& best, StreamedText candidate) {
-        // NULs end the streamed names: a text holding one would be found between them.
-        if (candidate.text.find('\0') != std::string::npos) return;
+        // NULs end the streamed names: a text holding one would be found between them. An empty
+        // text is in every name: nothing to stream for.
+        if (candidate.text.empty() || candidate.text.find('\0') != std::string::npos) return;
         if (!best || candidate.text.size() > best->text.size()) best = std::move(candidate);
     };
     auto considerPattern = [&](const SearchPattern& pattern) {
@@ -275,29 +276,29 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
     size_t hits = 0;
     auto run = std::upper_bound(runs.begin(), runs.end(), begin,
                                 [](size_t position, const LowerNameRun& r) { return position < r.end; });
+    std::array<TextFinder::Hit, 256> found;
     for (; run != runs.end() && run->begin < end; ++run) {
-        size_t index = std::max<size_t>(run->begin, begin);
+        const size_t first = std::max<size_t>(run->begin, begin);
         const size_t last = std::min<size_t>(run->end, end) - 1;
-        const char* at = entries[index].nameLowerPtr; // the start of entry `index`'s record
-        const char* stop = lowerRecordEnd(entries[last]);
-        while (at < stop) {
-            size_t nuls = 0;
-            const char* hit = finder.find(at, stop, nuls);
-            if (hit == nullptr) break;
-            // A stretch of one entry may hold a NUL inside its name: no counting there.
-            if (last > index) index += nuls;
-            if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
-                if (testFromColumns(context, index, slot)) columnMarks.mark(index);
-            } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
-                pending.flush();
-                matchChunk(context, index, end, slot, matched);
-                return index;
-            } else if (!folding || !std::binary_search(folding->begin(), folding->end(), index)) {
-                // Names that fold to ASCII are tested on their own, after the stream.
-                pending.add(index, hit);
+        // From the record of entry `first` to the NUL that ends entry `last`'s.
+        TextFinder::Scan scan(entries[first].nameLowerPtr, lowerRecordEnd(entries[last]));
+        bool lastMet = false;
+        for (size_t count; !lastMet && (count = finder.findInEachName(scan, found)) != 0;) {
+            for (size_t k = 0; k < count && !lastMet; ++k) {
+                // A stretch of one entry may hold a NUL inside its name: no counting there.
+                const size_t index = last > first ? first + found[k].nuls : first;
+                if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
+                    if (testFromColumns(context, index, slot)) columnMarks.mark(index);
+                } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
+                    pending.flush();
+                    matchChunk(context, index, end, slot, matched);
+                    return index;
+                } else if (!folding || !std::binary_search(folding->begin(), folding->end(), index)) {
+                    // Names that fold to ASCII are tested on their own, after the stream.
+                    pending.add(index, found[k].at);
+                }
+                lastMet = index == last;
             }
-            if (++index > last) break;
-            at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
         }
     }
     return end;

@@ -1,5 +1,7 @@
 #include "Search/TextFinder.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -10,8 +12,11 @@ namespace vistrel {
 
 namespace {
 
-bool holdsRest(const char* at, std::string_view text) {
-    return text.size() < 2 || std::memcmp(at + 1, text.data() + 1, text.size() - 1) == 0;
+size_t bitCount(uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<size_t>((bits * 0x0101010101010101) >> 56);
 }
 
 #if defined(__SSE2__)
@@ -20,58 +25,122 @@ size_t byteSum(__m128i counts) {
     return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
 }
 
-size_t bitCount(unsigned mask) {
-    size_t count = 0;
-    for (; mask != 0; mask &= mask - 1)
-        ++count;
-    return count;
+// One bit per byte of four registers of bytes that are all ones or all zeros.
+uint64_t byteBits(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const auto bits = [](__m128i bytes) { return uint64_t(static_cast<unsigned>(_mm_movemask_epi8(bytes))); };
+    return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+}
+
+__m128i bytesAt(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 #endif
 
 } // namespace
 
-const char* TextFinder::findByBytes(const char* from, const char* to, size_t& nuls) const {
-    const size_t n = text_.size();
-    for (; size_t(to - from) >= n; ++from) {
-        if (*from == text_[0] && holdsRest(from, text_)) return from;
-        nuls += *from == 0;
-    }
-    return nullptr;
+bool TextFinder::holdsRest(const char* at) const {
+    return text_.size() < 2 || std::memcmp(at + 1, text_.data() + 1, text_.size() - 1) == 0;
+}
+
+bool TextFinder::holdsMiddle(const char* at) const {
+    // Most texts are short words: a loop of a few bytes beats a call.
+    if (text_.size() > 16) return holdsRest(at);
+    for (size_t k = 1; k + 1 < text_.size(); ++k)
+        if (at[k] != text_[k]) return false;
+    return true;
 }
 
 const char* TextFinder::find(const char* from, const char* to, size_t& nuls) const {
+    if (text_.empty()) return from;
+    std::array<Hit, blockHits> hits;
+    Scan scan(from, to);
+    if (findInEachName(scan, hits) == 0) return nullptr;
+    nuls += hits[0].nuls;
+    return hits[0].at;
+}
+
+size_t TextFinder::findInEachName(Scan& scan, std::span<Hit> hits) const {
     const size_t n = text_.size();
-    if (n == 0) return from;
+    const char* from = scan.from_;
+    const char* const to = scan.to_;
+    size_t nuls = scan.nuls_;
+    bool skipping = scan.skipping_;
+    size_t count = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i first = _mm_set1_epi8(text_[0]);
     const __m128i last = _mm_set1_epi8(text_[n - 1]);
-    __m128i nulCounts = zero; // per byte lane, at most 255 blocks before they are summed
+    __m128i nulCounts = zero; // per byte lane, at most 4 a block and 63 blocks before they are summed
     unsigned blocks = 0;
-    // Blocks of sixteen starting places whose last bytes, n - 1 further on, still lie before `to`.
-    for (; size_t(to - from) >= n - 1 + 16; from += 16) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 1));
-        const __m128i isNul = _mm_cmpeq_epi8(starts, zero);
-        auto candidates = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const unsigned offset = static_cast<unsigned>(__builtin_ctz(candidates));
-            if (!holdsRest(from + offset, text_)) continue;
-            const auto nulsBefore = static_cast<unsigned>(_mm_movemask_epi8(isNul)) & ((1u << offset) - 1);
-            nuls += byteSum(nulCounts) + bitCount(nulsBefore);
-            return from + offset;
+    // Blocks of 64 starting places whose last bytes, n - 1 further on, still lie before `to`.
+    for (; size_t(to - from) >= n - 1 + 64 && hits.size() - count >= blockHits; from += 64) {
+        const __m128i starts0 = bytesAt(from), starts1 = bytesAt(from + 16), starts2 = bytesAt(from + 32),
+                      starts3 = bytesAt(from + 48);
+        const __m128i nul0 = _mm_cmpeq_epi8(starts0, zero), nul1 = _mm_cmpeq_epi8(starts1, zero),
+                      nul2 = _mm_cmpeq_epi8(starts2, zero), nul3 = _mm_cmpeq_epi8(starts3, zero);
+        // Where the first and the last byte agree.
+        const auto agreeing = [&](__m128i starts, const char* at) {
+            return _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(bytesAt(at + n - 1), last));
+        };
+        const __m128i agree0 = agreeing(starts0, from), agree1 = agreeing(starts1, from + 16),
+                      agree2 = agreeing(starts2, from + 32), agree3 = agreeing(starts3, from + 48);
+        const __m128i anyAgree = _mm_or_si128(_mm_or_si128(agree0, agree1), _mm_or_si128(agree2, agree3));
+        if (_mm_movemask_epi8(anyAgree) == 0) {
+            const __m128i anyNul = _mm_or_si128(_mm_or_si128(nul0, nul1), _mm_or_si128(nul2, nul3));
+            skipping = skipping && _mm_movemask_epi8(anyNul) == 0;
+        } else {
+            const uint64_t nulBits = byteBits(nul0, nul1, nul2, nul3);
+            uint64_t candidates = byteBits(agree0, agree1, agree2, agree3);
+            // The first and last bytes prove a text of up to two; a longer one is compared in full.
+            if (n > 2) {
+                for (uint64_t unsure = candidates; unsure != 0; unsure &= unsure - 1) {
+                    const auto offset = static_cast<unsigned>(__builtin_ctzll(unsure));
+                    if (!holdsMiddle(from + offset)) candidates &= ~(uint64_t(1) << offset);
+                }
+            }
+            // The first hit of each name, without a branch per name: subtracting a bit at each
+            // name's start borrows up to the first hit or NUL at or after it and clears just that
+            // bit. A name left without a hit borrows out of the block and is searched in the next.
+            const uint64_t nameStarts = (nulBits << 1) | (skipping ? 0 : 1);
+            const uint64_t stops = candidates | nulBits;
+            uint64_t firsts = candidates & ~(stops - nameStarts);
+            skipping = stops >= nameStarts && (nulBits >> 63) == 0;
+            const size_t nulsBefore = nuls + byteSum(nulCounts);
+            for (; firsts != 0; firsts &= firsts - 1) {
+                const auto offset = static_cast<unsigned>(__builtin_ctzll(firsts));
+                hits[count++] = {nulsBefore + bitCount(nulBits & ((uint64_t(1) << offset) - 1)),
+                                 from + offset};
+            }
         }
-        nulCounts = _mm_sub_epi8(nulCounts, isNul); // a NUL compares as -1
-        if (++blocks == 255) {
+        // A NUL compares as -1.
+        nulCounts = _mm_sub_epi8(_mm_sub_epi8(nulCounts, _mm_add_epi8(nul0, nul1)), _mm_add_epi8(nul2, nul3));
+        if (++blocks == 63) {
             nuls += byteSum(nulCounts);
             nulCounts = zero;
             blocks = 0;
         }
     }
     nuls += byteSum(nulCounts);
+    const bool blocksLeft = size_t(to - from) >= n - 1 + 64;
+#else
+    const bool blocksLeft = false;
 #endif
-    return findByBytes(from, to, nuls);
+    // The last places one by one.
+    for (; !blocksLeft && size_t(to - from) >= n; ++from) {
+        if (!skipping && *from == text_[0] && holdsRest(from)) {
+            if (count == hits.size()) break;
+            hits[count++] = {nuls, from};
+            skipping = true;
+        }
+        if (*from == 0) {
+            ++nuls;
+            skipping = false;
+        }
+    }
+    scan.from_ = from;
+    scan.nuls_ = nuls;
+    scan.skipping_ = skipping;
+    return count;
 }
 
 } // namespace vistrel
