@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace vistrel;
 
@@ -40,5 +43,41 @@ TEST(TextFinder, FindsWhatFindFindsAndCountsTheNulsBefore) {
         const char* hit = TextFinder(needle).find(haystack.data(), haystack.data() + haystack.size(), nuls);
         ASSERT_EQ(hit, haystack.data() + 9000);
         EXPECT_EQ(nuls, size_t(std::count(haystack.begin(), haystack.end(), '\0')));
+    }
+}
+
+// The stream's way: every name's first hit, many names to a block, the scan going on over several
+// calls with the least room. Names of one byte, hits at the ends of blocks, a last name without its
+// NUL and whole blocks without a NUL all occur among the random texts.
+TEST(TextFinder, FindsTheFirstHitOfEachNameOverSeveralCalls) {
+    std::mt19937 random(5);
+    auto text = [&](const std::string& alphabet, size_t length) {
+        std::string out;
+        for (size_t i = 0; i < length; ++i)
+            out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        // Few NULs in some rounds, so that names run over several blocks.
+        const std::string alphabet =
+            std::string(round % 3 == 0 ? "abrabrabrabr\0" : "abr\0", round % 3 == 0 ? 13 : 4);
+        const std::string haystack = text(alphabet, std::uniform_int_distribution<size_t>(0, 400)(random));
+        const std::string needle = text("abr", std::uniform_int_distribution<size_t>(1, 4)(random));
+        std::vector<std::pair<size_t, size_t>> expected; // (NULs before, offset)
+        size_t nuls = 0;
+        for (size_t start = 0; start <= haystack.size(); ++nuls) {
+            const size_t nul = std::min(haystack.find('\0', start), haystack.size());
+            const size_t at = std::string_view(haystack).substr(start, nul - start).find(needle);
+            if (at != std::string_view::npos) expected.emplace_back(nuls, start + at);
+            start = nul + 1;
+        }
+        std::vector<std::pair<size_t, size_t>> found;
+        const TextFinder finder(needle);
+        TextFinder::Scan scan(haystack.data(), haystack.data() + haystack.size());
+        std::array<TextFinder::Hit, TextFinder::blockHits> hits;
+        while (const size_t count = finder.findInEachName(scan, hits))
+            for (size_t k = 0; k < count; ++k)
+                found.emplace_back(hits[k].nuls, size_t(hits[k].at - haystack.data()));
+        ASSERT_EQ(found, expected) << round << " " << needle;
     }
 }
