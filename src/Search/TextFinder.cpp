@@ -59,28 +59,30 @@ const char* TextFinder::find(const char* from, const char* to, size_t& nuls) con
     return hits[0].at;
 }
 
-size_t TextFinder::findInEachName(Scan& scan, std::span<Hit> hits) const {
-    const size_t n = text_.size();
+#if defined(__SSE2__)
+template <bool oneByte> size_t TextFinder::findInBlocks(Scan& scan, std::span<Hit> hits) const {
+    const size_t n = oneByte ? 1 : text_.size();
     const char* from = scan.from_;
     const char* const to = scan.to_;
     size_t nuls = scan.nuls_;
     bool skipping = scan.skipping_;
     size_t count = 0;
-#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i first = _mm_set1_epi8(text_[0]);
     const __m128i last = _mm_set1_epi8(text_[n - 1]);
     __m128i nulCounts = zero; // per byte lane, at most 4 a block and 63 blocks before they are summed
     unsigned blocks = 0;
     // Blocks of 64 starting places whose last bytes, n - 1 further on, still lie before `to`.
-    for (; size_t(to - from) >= n - 1 + 64 && hits.size() - count >= blockHits; from += 64) {
+    for (; size_t(to - from) >= n - 1 + blockBytes && hits.size() - count >= blockHits; from += blockBytes) {
         const __m128i starts0 = bytesAt(from), starts1 = bytesAt(from + 16), starts2 = bytesAt(from + 32),
                       starts3 = bytesAt(from + 48);
         const __m128i nul0 = _mm_cmpeq_epi8(starts0, zero), nul1 = _mm_cmpeq_epi8(starts1, zero),
                       nul2 = _mm_cmpeq_epi8(starts2, zero), nul3 = _mm_cmpeq_epi8(starts3, zero);
         // Where the first and the last byte agree.
         const auto agreeing = [&](__m128i starts, const char* at) {
-            return _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(bytesAt(at + n - 1), last));
+            // A text of one byte has its last byte where it starts: no second load.
+            const __m128i ends = oneByte ? starts : bytesAt(at + n - 1);
+            return _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last));
         };
         const __m128i agree0 = agreeing(starts0, from), agree1 = agreeing(starts1, from + 16),
                       agree2 = agreeing(starts2, from + 32), agree3 = agreeing(starts3, from + 48);
@@ -121,26 +123,41 @@ size_t TextFinder::findInEachName(Scan& scan, std::span<Hit> hits) const {
         }
     }
     nuls += byteSum(nulCounts);
-    const bool blocksLeft = size_t(to - from) >= n - 1 + 64;
-#else
-    const bool blocksLeft = false;
-#endif
-    // The last places one by one.
-    for (; !blocksLeft && size_t(to - from) >= n; ++from) {
-        if (!skipping && *from == text_[0] && holdsRest(from)) {
-            if (count == hits.size()) break;
-            hits[count++] = {nuls, from};
-            skipping = true;
-        }
-        if (*from == 0) {
-            ++nuls;
-            skipping = false;
-        }
-    }
     scan.from_ = from;
     scan.nuls_ = nuls;
     scan.skipping_ = skipping;
     return count;
+}
+#endif
+
+size_t TextFinder::findInLastPlaces(Scan& scan, std::span<Hit> hits) const {
+    const size_t n = text_.size();
+    const char* from = scan.from_;
+    size_t count = 0;
+    for (; size_t(scan.to_ - from) >= n; ++from) {
+        if (!scan.skipping_ && *from == text_[0] && holdsRest(from)) {
+            if (count == hits.size()) break;
+            hits[count++] = {scan.nuls_, from};
+            scan.skipping_ = true;
+        }
+        if (*from == 0) {
+            ++scan.nuls_;
+            scan.skipping_ = false;
+        }
+    }
+    scan.from_ = from;
+    return count;
+}
+
+size_t TextFinder::findInEachName(Scan& scan, std::span<Hit> hits) const {
+#if defined(__SSE2__)
+    const size_t count = text_.size() == 1 ? findInBlocks<true>(scan, hits) : findInBlocks<false>(scan, hits);
+    // Out of room with blocks left: they come first next time.
+    if (size_t(scan.to_ - scan.from_) >= text_.size() - 1 + blockBytes) return count;
+    return count + findInLastPlaces(scan, hits.subspan(count));
+#else
+    return findInLastPlaces(scan, hits);
+#endif
 }
 
 } // namespace vistrel

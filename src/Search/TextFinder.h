@@ -32,8 +32,9 @@ class TextFinder {
         bool skipping_ = false; // past a hit, before the NUL that ends its name
     };
 
-    // The least room for hits that findInEachName needs: a block's worth.
-    static constexpr size_t blockHits = 64;
+    // The bytes compared at a time, and so the least room for hits that findInEachName needs.
+    static constexpr size_t blockBytes = 64;
+    static constexpr size_t blockHits = blockBytes;
 
     // The text must not be empty for findInEachName.
     explicit TextFinder(std::string_view text) : text_(text) {}
@@ -52,6 +53,9 @@ class TextFinder {
     bool holdsRest(const char* at) const;
     // Whether the text stands at `at`, whose first and last bytes are known to agree.
     bool holdsMiddle(const char* at) const;
+    // The two parts of findInEachName: whole blocks while there is room, then the last places.
+    template <bool oneByte> size_t findInBlocks(Scan& scan, std::span<Hit> hits) const;
+    size_t findInLastPlaces(Scan& scan, std::span<Hit> hits) const;
 
     std::string_view text_;
 };
