@@ -45,7 +45,7 @@ bool TextFinder::holdsRest(const char* at) const {
 bool TextFinder::holdsMiddle(const char* at) const {
     // Most texts are short words: a loop of a few bytes beats a call.
     if (text_.size() > 16) return holdsRest(at);
-    for (size_t k = 1; k + 1 < text_.size(); ++k)
+    for (size_t k = 2; k + 1 < text_.size(); ++k)
         if (at[k] != text_[k]) return false;
     return true;
 }
@@ -60,8 +60,8 @@ const char* TextFinder::find(const char* from, const char* to, size_t& nuls) con
 }
 
 #if defined(__SSE2__)
-template <bool oneByte> size_t TextFinder::findInBlocks(Scan& scan, std::span<Hit> hits) const {
-    const size_t n = oneByte ? 1 : text_.size();
+template <size_t proven> size_t TextFinder::findInBlocks(Scan& scan, std::span<Hit> hits) const {
+    const size_t n = proven == 1 ? 1 : text_.size();
     const char* from = scan.from_;
     const char* const to = scan.to_;
     size_t nuls = scan.nuls_;
@@ -69,6 +69,7 @@ template <bool oneByte> size_t TextFinder::findInBlocks(Scan& scan, std::span<Hi
     size_t count = 0;
     const __m128i zero = _mm_setzero_si128();
     const __m128i first = _mm_set1_epi8(text_[0]);
+    const __m128i second = _mm_set1_epi8(text_[proven > 2 ? 1 : 0]);
     const __m128i last = _mm_set1_epi8(text_[n - 1]);
     __m128i nulCounts = zero; // per byte lane, at most 4 a block and 63 blocks before they are summed
     unsigned blocks = 0;
@@ -78,28 +79,31 @@ template <bool oneByte> size_t TextFinder::findInBlocks(Scan& scan, std::span<Hi
                       starts3 = bytesAt(from + 48);
         const __m128i nul0 = _mm_cmpeq_epi8(starts0, zero), nul1 = _mm_cmpeq_epi8(starts1, zero),
                       nul2 = _mm_cmpeq_epi8(starts2, zero), nul3 = _mm_cmpeq_epi8(starts3, zero);
-        // Where the first and the last byte agree.
+        // Where the proven bytes agree.
         const auto agreeing = [&](__m128i starts, const char* at) {
-            // A text of one byte has its last byte where it starts: no second load.
-            const __m128i ends = oneByte ? starts : bytesAt(at + n - 1);
-            return _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last));
+            __m128i agree = _mm_cmpeq_epi8(starts, first);
+            if constexpr (proven > 1) agree = _mm_and_si128(agree, _mm_cmpeq_epi8(bytesAt(at + n - 1), last));
+            if constexpr (proven > 2) agree = _mm_and_si128(agree, _mm_cmpeq_epi8(bytesAt(at + 1), second));
+            return agree;
         };
         const __m128i agree0 = agreeing(starts0, from), agree1 = agreeing(starts1, from + 16),
                       agree2 = agreeing(starts2, from + 32), agree3 = agreeing(starts3, from + 48);
         const __m128i anyAgree = _mm_or_si128(_mm_or_si128(agree0, agree1), _mm_or_si128(agree2, agree3));
-        if (_mm_movemask_epi8(anyAgree) == 0) {
-            const __m128i anyNul = _mm_or_si128(_mm_or_si128(nul0, nul1), _mm_or_si128(nul2, nul3));
-            skipping = skipping && _mm_movemask_epi8(anyNul) == 0;
-        } else {
-            const uint64_t nulBits = byteBits(nul0, nul1, nul2, nul3);
-            uint64_t candidates = byteBits(agree0, agree1, agree2, agree3);
-            // The first and last bytes prove a text of up to two; a longer one is compared in full.
-            if (n > 2) {
+        uint64_t candidates = 0;
+        if (_mm_movemask_epi8(anyAgree) != 0) {
+            candidates = byteBits(agree0, agree1, agree2, agree3);
+            if (n > proven) {
                 for (uint64_t unsure = candidates; unsure != 0; unsure &= unsure - 1) {
                     const auto offset = static_cast<unsigned>(__builtin_ctzll(unsure));
                     if (!holdsMiddle(from + offset)) candidates &= ~(uint64_t(1) << offset);
                 }
             }
+        }
+        if (candidates == 0) {
+            const __m128i anyNul = _mm_or_si128(_mm_or_si128(nul0, nul1), _mm_or_si128(nul2, nul3));
+            skipping = skipping && _mm_movemask_epi8(anyNul) == 0;
+        } else {
+            const uint64_t nulBits = byteBits(nul0, nul1, nul2, nul3);
             // The first hit of each name, without a branch per name: subtracting a bit at each
             // name's start borrows up to the first hit or NUL at or after it and clears just that
             // bit. A name left without a hit borrows out of the block and is searched in the next.
@@ -151,7 +155,10 @@ size_t TextFinder::findInLastPlaces(Scan& scan, std::span<Hit> hits) const {
 
 size_t TextFinder::findInEachName(Scan& scan, std::span<Hit> hits) const {
 #if defined(__SSE2__)
-    const size_t count = text_.size() == 1 ? findInBlocks<true>(scan, hits) : findInBlocks<false>(scan, hits);
+    const size_t n = text_.size();
+    const size_t count = n == 1   ? findInBlocks<1>(scan, hits)
+                         : n == 2 ? findInBlocks<2>(scan, hits)
+                                  : findInBlocks<3>(scan, hits);
     // Out of room with blocks left: they come first next time.
     if (size_t(scan.to_ - scan.from_) >= text_.size() - 1 + blockBytes) return count;
     return count + findInLastPlaces(scan, hits.subspan(count));

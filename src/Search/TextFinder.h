@@ -51,10 +51,12 @@ class TextFinder {
 
   private:
     bool holdsRest(const char* at) const;
-    // Whether the text stands at `at`, whose first and last bytes are known to agree.
+    // Whether the text stands at `at`, where its first, second and last bytes are known to stand.
     bool holdsMiddle(const char* at) const;
     // The two parts of findInEachName: whole blocks while there is room, then the last places.
-    template <bool oneByte> size_t findInBlocks(Scan& scan, std::span<Hit> hits) const;
+    // `proven`: the bytes that the blocks compare, the first, the last and the second, as many as
+    // the text has; the rest are compared at each place where those agree.
+    template <size_t proven> size_t findInBlocks(Scan& scan, std::span<Hit> hits) const;
     size_t findInLastPlaces(Scan& scan, std::span<Hit> hits) const;
 
     std::string_view text_;
