@@ -9,12 +9,10 @@
 namespace vistrel {
 
 // Hidden entries only with the switch on, and only entries of the chosen category; for an entry's
-// kind (ListColumns.h), or for the entry itself. Without branches: the hits of a stream pass and
-// fail in no order.
+// kind (ListColumns.h), or for the entry itself.
 inline bool passesListFilters(uint8_t kind, const SearchOptions& options) {
-    const bool hiddenShown = !entrykind::isHidden(kind) | options.showHiddenFiles;
-    return hiddenShown &
-           ((options.category == FileCategory::all) | (entrykind::category(kind) == options.category));
+    if (entrykind::isHidden(kind) && !options.showHiddenFiles) return false;
+    return options.category == FileCategory::all || entrykind::category(kind) == options.category;
 }
 inline bool passesListFilters(const FileEntry& entry, const SearchOptions& options) {
     return passesListFilters(entrykind::of(entry), options);

@@ -105,14 +105,16 @@ struct SearchContext {
 
 // Counts an entry that passed the filters and the query in the date buckets, and as a match when it
 // also passes the bucket filter (the caller adds its size). Counted before that filter, so the
-// counts show what each bucket would list. An entry that did not pass (`passed` false) counts
-// nowhere: the caller need not branch on whether it passed.
-bool countInBuckets(const SearchContext& context, ChunkResult& slot, int64_t time, bool passed = true) {
-    slot.bucketCounts[bucketIndex(DateDivisionBucket::all)] += passed;
-    slot.bucketCounts[bucketIndex(bucketFor(time, context.thresholds))] += passed;
-    const bool matches = passed & bucketMatches(context.options.dateBucket, time, context.thresholds);
-    slot.matchedCount += matches;
-    return matches;
+// counts show what each bucket would list.
+// Inlined, as is the column test: in a loop over a dense stream's hits a call costs as much as the
+// test itself.
+[[gnu::always_inline]] inline bool countInBuckets(const SearchContext& context, ChunkResult& slot,
+                                                  int64_t time) {
+    ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
+    ++slot.bucketCounts[bucketIndex(bucketFor(time, context.thresholds))];
+    if (!bucketMatches(context.options.dateBucket, time, context.thresholds)) return false;
+    ++slot.matchedCount;
+    return true;
 }
 
 // One bit per snapshot position. Chunks share the words at their edges, so bits are merged in
@@ -134,13 +136,13 @@ class AscendingMarks {
   public:
     explicit AscendingMarks(MatchBits& matched) : matched_(matched) {}
     ~AscendingMarks() { matched_.merge(word_, bits_); }
-    void mark(size_t position, bool marked = true) {
+    void mark(size_t position) {
         if (position / 64 != word_) {
             matched_.merge(word_, bits_);
             word_ = position / 64;
             bits_ = 0;
         }
-        bits_ |= uint64_t(marked) << (position % 64);
+        bits_ |= uint64_t(1) << (position % 64);
     }
 
   private:
@@ -192,19 +194,19 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
 }
 
 // The test of an entry that passes the query's conditions, from the narrow columns: the filters,
-// the buckets and the size, with a record read only for what does not fit a column. Branch-free on
-// the filters and the buckets, whose outcomes come in no order (hidden names are many): a hit of a
-// short word in a dense stream costs a few instructions, not a mispredicted branch.
-bool testFromColumns(const SearchContext& context, size_t i, ChunkResult& slot) {
+// the buckets and the size, with a record read only for what does not fit a column.
+[[gnu::always_inline]] inline bool testFromColumns(const SearchContext& context, size_t i,
+                                                   ChunkResult& slot) {
     const auto& options = context.options;
+    if (!passesListFilters(context.kindsAndSizes->kinds[i], options)) return false;
     const auto& entries = context.snapshot.entries();
     const uint32_t time = (*context.times)[i];
+    if (!countInBuckets(context, slot,
+                        time != outsideColumn ? time : entries[i].timestamp(options.dateFieldMode)))
+        return false;
     const uint32_t size = context.kindsAndSizes->sizes[i];
-    const bool passed = passesListFilters(context.kindsAndSizes->kinds[i], options);
-    const bool matches = countInBuckets(
-        context, slot, time != outsideColumn ? time : entries[i].timestamp(options.dateFieldMode), passed);
-    slot.matchedBytes += matches ? (size != outsideColumn ? size : entries[i].size) : 0;
-    return matches;
+    slot.matchedBytes += size != outsideColumn ? size : entries[i].size;
+    return true;
 }
 
 // Without conditions every entry that passes the filters matches.
@@ -212,7 +214,7 @@ void matchEveryEntryChunk(const SearchContext& context, size_t begin, size_t end
                           MatchBits& matched) {
     AscendingMarks marks(matched);
     for (size_t i = begin; i < end; ++i)
-        marks.mark(i, testFromColumns(context, i, slot));
+        if (testFromColumns(context, i, slot)) marks.mark(i);
 }
 
 // Entries whose lower-cased name holds the streamed text, waiting for their full test. Their records
@@ -290,7 +292,7 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
                 // A stretch of one entry may hold a NUL inside its name: no counting there.
                 const size_t index = last > first ? first + found[k].nuls : first;
                 if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
-                    columnMarks.mark(index, testFromColumns(context, index, slot));
+                    if (testFromColumns(context, index, slot)) columnMarks.mark(index);
                 } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
                     pending.flush();
                     matchChunk(context, index, end, slot, matched);
