@@ -1,9 +1,9 @@
 // Finds one fixed piece of text in the index's lower-cased names, which lie end to end, each ended
-// by a NUL. The search streams over every name for each keystroke, so the piece's first and last
-// bytes are compared sixteen at a time and only the places where both agree are compared in full.
-// The NULs passed on the way are counted in the same pass: they tell which name a hit is in. A short
-// piece ("r") is in a good share of the names: the hits are gathered many at a time without leaving
-// the block loop, and the places left in a hit's name are dropped with a mask, not searched.
+// by a NUL. The search streams over every name for each keystroke, so the piece's first, second and
+// last bytes are compared 64 places at a time and only the places where they agree are compared in
+// full. The NULs passed on the way are counted in the same pass: they tell which name a hit is in.
+// A short piece ("r") is in a good share of the names: the hits are gathered many at a time without
+// leaving the block loop, and the places left in a hit's name are dropped with a mask, not searched.
 #pragma once
 
 #include <cstddef>
@@ -50,15 +50,6 @@ class TextFinder {
     size_t findInEachName(Scan& scan, std::span<Hit> hits) const;
 
   private:
-    bool holdsRest(const char* at) const;
-    // Whether the text stands at `at`, where its first, second and last bytes are known to stand.
-    bool holdsMiddle(const char* at) const;
-    // The two parts of findInEachName: whole blocks while there is room, then the last places.
-    // `proven`: the bytes that the blocks compare, the first, the last and the second, as many as
-    // the text has; the rest are compared at each place where those agree.
-    template <size_t proven> size_t findInBlocks(Scan& scan, std::span<Hit> hits) const;
-    size_t findInLastPlaces(Scan& scan, std::span<Hit> hits) const;
-
     std::string_view text_;
 };
 
