@@ -1,5 +1,7 @@
 #include "Search/TextFinder.h"
 
+#include "Search/TextBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,5 +81,42 @@ TEST(TextFinder, FindsTheFirstHitOfEachNameOverSeveralCalls) {
             for (size_t k = 0; k < count; ++k)
                 found.emplace_back(hits[k].nuls, size_t(hits[k].at - haystack.data()));
         ASSERT_EQ(found, expected) << round << " " << needle;
+    }
+}
+
+// The loop the processor runs is chosen at run time: the AVX2 one must find what the SSE2 one finds,
+// place for place, and stop where it stops.
+TEST(TextFinder, BothBlockLoopsFindTheSamePlaces) {
+    if (!textblocks::processorRunsAvx2Blocks()) GTEST_SKIP() << "the processor has no AVX2";
+    std::mt19937 random(17);
+    auto text = [&](const std::string& alphabet, size_t length) {
+        std::string out;
+        for (size_t i = 0; i < length; ++i)
+            out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        return out;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const std::string haystack =
+            text(std::string("abrr\0", 5), std::uniform_int_distribution<size_t>(0, 700)(random));
+        const std::string needle = text("abr", std::uniform_int_distribution<size_t>(1, 5)(random));
+        const textblocks::Text searched{needle.data(), needle.size()};
+        textblocks::Place sse2{haystack.data(), haystack.data() + haystack.size(), 0, round % 2 == 0};
+        textblocks::Place avx2 = sse2;
+        std::array<TextFinder::Hit, TextFinder::blockHits + 13> sse2Hits, avx2Hits;
+        for (;;) {
+            const size_t count =
+                textblocks::findInBlocksWithSse2(searched, sse2, sse2Hits.data(), sse2Hits.size());
+            ASSERT_EQ(textblocks::findInBlocksWithAvx2(searched, avx2, avx2Hits.data(), avx2Hits.size()),
+                      count)
+                << round;
+            for (size_t k = 0; k < count; ++k) {
+                ASSERT_EQ(avx2Hits[k].nuls, sse2Hits[k].nuls) << round;
+                ASSERT_EQ(avx2Hits[k].at, sse2Hits[k].at) << round;
+            }
+            ASSERT_EQ(avx2.from, sse2.from) << round;
+            ASSERT_EQ(avx2.nuls, sse2.nuls) << round;
+            ASSERT_EQ(avx2.skipping, sse2.skipping) << round;
+            if (count == 0) break;
+        }
     }
 }
