@@ -31,6 +31,7 @@ struct Text {
 // put. The AVX2 one only where processorRunsAvx2Blocks().
 size_t findInBlocksWithSse2(Text text, Place& place, TextFinder::Hit* hits, size_t room);
 size_t findInBlocksWithAvx2(Text text, Place& place, TextFinder::Hit* hits, size_t room);
+extern const bool avx2BlocksBuilt; // whether the build holds the AVX2 loop
 bool processorRunsAvx2Blocks();
 
 namespace {

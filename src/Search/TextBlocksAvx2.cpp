@@ -1,5 +1,6 @@
 // The block loop with AVX2, compiled with -mavx2 -mpopcnt and chosen only where the processor has
-// both. Where the build leaves those out, there is only the SSE2 loop.
+// both. Where the build leaves those out, there is only the SSE2 loop. Nothing here may run before
+// that choice: whatever this file compiles may use AVX2.
 #include "Search/TextBlocks.h"
 
 #if defined(__AVX2__) && defined(__POPCNT__)
@@ -81,13 +82,7 @@ size_t findInBlocksWithAvx2(Text text, Place& place, TextFinder::Hit* hits, size
     return findInBlocksOf<Avx2Lanes>(text, place, hits, room);
 }
 
-bool processorRunsAvx2Blocks() {
-    static const bool runs = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    }();
-    return runs;
-}
+const bool avx2BlocksBuilt = true;
 
 } // namespace vistrel::textblocks
 
@@ -99,9 +94,7 @@ size_t findInBlocksWithAvx2(Text text, Place& place, TextFinder::Hit* hits, size
     return findInBlocksWithSse2(text, place, hits, room);
 }
 
-bool processorRunsAvx2Blocks() {
-    return false;
-}
+const bool avx2BlocksBuilt = false;
 
 } // namespace vistrel::textblocks
 

@@ -30,6 +30,18 @@ size_t findInLastPlaces(Text text, Place& place, std::span<TextFinder::Hit> hits
 
 } // namespace
 
+bool textblocks::processorRunsAvx2Blocks() {
+#if defined(__x86_64__)
+    static const bool runs = [] {
+        __builtin_cpu_init();
+        return avx2BlocksBuilt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    }();
+    return runs;
+#else
+    return false;
+#endif
+}
+
 const char* TextFinder::find(const char* from, const char* to, size_t& nuls) const {
     if (text_.empty()) return from;
     std::array<Hit, blockHits> hits;
