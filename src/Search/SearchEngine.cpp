@@ -123,6 +123,12 @@ class MatchBits {
   public:
     explicit MatchBits(size_t n) : words_((n + 63) / 64) {}
     bool test(size_t position) const { return (words_[position / 64] >> (position % 64)) & 1; }
+    // The marked positions in ascending order, a word at a time: few marks cost a pass over the words.
+    template <typename OnPosition> void forEachMarked(OnPosition&& onPosition) const {
+        for (size_t word = 0; word < words_.size(); ++word)
+            for (uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
+                onPosition(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+    }
     void merge(size_t word, uint64_t bits) {
         if (bits != 0) std::atomic_ref<uint64_t>(words_[word]).fetch_or(bits, std::memory_order_relaxed);
     }
@@ -377,8 +383,7 @@ std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, con
 std::vector<uint32_t> sortedMatches(const IndexSnapshot& snapshot, const MatchBits& matched,
                                     const SearchOptions& options) {
     std::vector<uint32_t> positions;
-    for (size_t i = 0; i < snapshot.entries().size(); ++i)
-        if (matched.test(i)) positions.push_back(static_cast<uint32_t>(i));
+    matched.forEachMarked([&](size_t i) { positions.push_back(static_cast<uint32_t>(i)); });
     const EntryOrder order(snapshot, options.sortColumn, options.sortAscending);
     std::sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) { return order.before(x, y); });
     return positions;
