@@ -85,14 +85,22 @@ size_t findInBlocks(Text text, Place& place, TextFinder::Hit* hits, size_t room)
             // bit. A name left without a hit borrows out of the block and is searched in the next.
             const uint64_t nameStarts = (nulBits << 1) | (skipping ? 0 : 1);
             const uint64_t stops = candidates | nulBits;
-            uint64_t firsts = candidates & ~(stops - nameStarts);
+            const uint64_t firsts = candidates & ~(stops - nameStarts);
             skipping = stops >= nameStarts && (nulBits >> 63) == 0;
             const size_t nulsBefore = nuls + lanes.countedNuls();
-            for (; firsts != 0; firsts &= firsts - 1) {
-                const auto offset = static_cast<unsigned>(__builtin_ctzll(firsts));
-                hits[count++] = {nulsBefore + Lanes::bitCount(nulBits & ((uint64_t(1) << offset) - 1)),
-                                 from + offset};
-            }
+            const auto hitAt = [&](uint64_t bits) -> TextFinder::Hit {
+                // The lowest bit, or the top one when there is none (a hit that is not counted).
+                const auto offset = static_cast<unsigned>(__builtin_ctzll(bits | uint64_t(1) << 63));
+                return {nulsBefore + Lanes::bitCount(nulBits & ((uint64_t(1) << offset) - 1)), from + offset};
+            };
+            // Most blocks hold no more than two hits, in no order: those two are put in place and
+            // counted without a branch, which a loop's end would mispredict. There is room for them.
+            const uint64_t second = firsts & (firsts - 1);
+            hits[count] = hitAt(firsts);
+            hits[count + 1] = hitAt(second);
+            count += size_t(firsts != 0) + size_t(second != 0);
+            for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
+                hits[count++] = hitAt(more);
         }
         nuls += lanes.countNuls(block);
     }
