@@ -18,7 +18,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,8 +63,9 @@ std::optional<StreamedText> streamedTextOf(const ParsedKorvaneQuery& query) {
     std::optional<StreamedText> word;
     std::optional<StreamedText> literal;
     auto consider = [](std::optional<StreamedText>& best, StreamedText candidate) {
-        // NULs end the streamed names: a text holding one would be found between them.
-        if (candidate.text.find('\0') != std::string::npos) return;
+        // NULs end the streamed names: a text holding one would be found between them. An empty
+        // text is in every name: nothing to stream for.
+        if (candidate.text.empty() || candidate.text.find('\0') != std::string::npos) return;
         if (!best || candidate.text.size() > best->text.size()) best = std::move(candidate);
     };
     auto considerPattern = [&](const SearchPattern& pattern) {
@@ -105,7 +105,10 @@ struct SearchContext {
 // Counts an entry that passed the filters and the query in the date buckets, and as a match when it
 // also passes the bucket filter (the caller adds its size). Counted before that filter, so the
 // counts show what each bucket would list.
-bool countInBuckets(const SearchContext& context, ChunkResult& slot, int64_t time) {
+// Inlined, as is the column test: in a loop over a dense stream's hits a call costs as much as the
+// test itself.
+[[gnu::always_inline]] inline bool countInBuckets(const SearchContext& context, ChunkResult& slot,
+                                                  int64_t time) {
     ++slot.bucketCounts[bucketIndex(DateDivisionBucket::all)];
     ++slot.bucketCounts[bucketIndex(bucketFor(time, context.thresholds))];
     if (!bucketMatches(context.options.dateBucket, time, context.thresholds)) return false;
@@ -119,6 +122,12 @@ class MatchBits {
   public:
     explicit MatchBits(size_t n) : words_((n + 63) / 64) {}
     bool test(size_t position) const { return (words_[position / 64] >> (position % 64)) & 1; }
+    // The marked positions in ascending order, a word at a time: few marks cost a pass over the words.
+    template <typename OnPosition> void forEachMarked(OnPosition&& onPosition) const {
+        for (size_t word = 0; word < words_.size(); ++word)
+            for (uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
+                onPosition(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+    }
     void merge(size_t word, uint64_t bits) {
         if (bits != 0) std::atomic_ref<uint64_t>(words_[word]).fetch_or(bits, std::memory_order_relaxed);
     }
@@ -191,7 +200,8 @@ void matchChunk(const SearchContext& context, size_t begin, size_t end, ChunkRes
 
 // The test of an entry that passes the query's conditions, from the narrow columns: the filters,
 // the buckets and the size, with a record read only for what does not fit a column.
-bool testFromColumns(const SearchContext& context, size_t i, ChunkResult& slot) {
+[[gnu::always_inline]] inline bool testFromColumns(const SearchContext& context, size_t i,
+                                                   ChunkResult& slot) {
     const auto& options = context.options;
     if (!passesListFilters(context.kindsAndSizes->kinds[i], options)) return false;
     const auto& entries = context.snapshot.entries();
@@ -275,29 +285,29 @@ size_t streamChunk(const SearchContext& context, size_t begin, size_t end, Chunk
     size_t hits = 0;
     auto run = std::upper_bound(runs.begin(), runs.end(), begin,
                                 [](size_t position, const LowerNameRun& r) { return position < r.end; });
+    std::array<TextFinder::Hit, 256> found;
     for (; run != runs.end() && run->begin < end; ++run) {
-        size_t index = std::max<size_t>(run->begin, begin);
+        const size_t first = std::max<size_t>(run->begin, begin);
         const size_t last = std::min<size_t>(run->end, end) - 1;
-        const char* at = entries[index].nameLowerPtr; // the start of entry `index`'s record
-        const char* stop = lowerRecordEnd(entries[last]);
-        while (at < stop) {
-            size_t nuls = 0;
-            const char* hit = finder.find(at, stop, nuls);
-            if (hit == nullptr) break;
-            // A stretch of one entry may hold a NUL inside its name: no counting there.
-            if (last > index) index += nuls;
-            if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
-                if (testFromColumns(context, index, slot)) columnMarks.mark(index);
-            } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
-                pending.flush();
-                matchChunk(context, index, end, slot, matched);
-                return index;
-            } else if (!folding || !std::binary_search(folding->begin(), folding->end(), index)) {
-                // Names that fold to ASCII are tested on their own, after the stream.
-                pending.add(index, hit);
+        // From the record of entry `first` to the NUL that ends entry `last`'s.
+        TextFinder::Scan scan(entries[first].nameLowerPtr, lowerRecordEnd(entries[last]));
+        bool lastMet = false;
+        for (size_t count; !lastMet && (count = finder.findInEachName(scan, found)) != 0;) {
+            for (size_t k = 0; k < count && !lastMet; ++k) {
+                // A stretch of one entry may hold a NUL inside its name: no counting there.
+                const size_t index = last > first ? first + found[k].nuls : first;
+                if (kinds && !entrykind::extFollowsName((*kinds)[index])) {
+                    if (testFromColumns(context, index, slot)) columnMarks.mark(index);
+                } else if (!kinds && ++hits * denseHits > index - begin && index - begin > judgedAfter) {
+                    pending.flush();
+                    matchChunk(context, index, end, slot, matched);
+                    return index;
+                } else if (!folding || !std::binary_search(folding->begin(), folding->end(), index)) {
+                    // Names that fold to ASCII are tested on their own, after the stream.
+                    pending.add(index, found[k].at);
+                }
+                lastMet = index == last;
             }
-            if (++index > last) break;
-            at = static_cast<const char*>(std::memchr(hit, 0, size_t(stop - hit))) + 1;
         }
     }
     return end;
@@ -372,8 +382,7 @@ std::vector<uint32_t> firstMatchesInOrder(const IndexSnapshot::Order& order, con
 std::vector<uint32_t> sortedMatches(const IndexSnapshot& snapshot, const MatchBits& matched,
                                     const SearchOptions& options) {
     std::vector<uint32_t> positions;
-    for (size_t i = 0; i < snapshot.entries().size(); ++i)
-        if (matched.test(i)) positions.push_back(static_cast<uint32_t>(i));
+    matched.forEachMarked([&](size_t i) { positions.push_back(static_cast<uint32_t>(i)); });
     const EntryOrder order(snapshot, options.sortColumn, options.sortAscending);
     std::sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) { return order.before(x, y); });
     return positions;

@@ -22,6 +22,8 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Search/RequiredLiterals.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/SearchEngine.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/SearchPattern.cpp
+    ${PROJECT_SOURCE_DIR}/src/Search/TextBlocksAvx2.cpp
+    ${PROJECT_SOURCE_DIR}/src/Search/TextBlocksSse2.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/TextFinder.cpp)
 file(GLOB FUZZ_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/Indexing/*.h ${PROJECT_SOURCE_DIR}/src/Models/*.h
      ${PROJECT_SOURCE_DIR}/src/Platform/DebugLog.h
