@@ -25,11 +25,9 @@
 #include <QUrl>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -49,8 +47,7 @@ class AppViewModel : public QObject {
         ContentSearchEngine::TextContentQuery textContentQuery;
         QStringList preferredLanguages;
         // How the index's start reads its cache file.
-        std::function<std::optional<IndexSnapshot>(const std::string& path)> readIndexCache =
-            vistrel::readIndexCache;
+        IndexCacheReader readIndexCache = vistrel::readIndexCache;
     };
 
     // An application that can open a result.

@@ -21,7 +21,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 } // namespace
 
-FileIndexer::FileIndexer(std::optional<std::string> cacheFile, CacheReader readCache)
+FileIndexer::FileIndexer(std::optional<std::string> cacheFile, IndexCacheReader readCache)
     : cacheFile_(std::move(cacheFile)), readCache_(std::move(readCache)) {}
 
 FileIndexer::~FileIndexer() {

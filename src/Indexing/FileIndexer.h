@@ -36,12 +36,9 @@ class FileIndexer {
     // window's first paint does not compete with it for the processors and the disk.
     static constexpr std::chrono::milliseconds scanDelayAfterCache{1000};
 
-    // Reads the cache file at a path; none when there is no usable cache there.
-    using CacheReader = std::function<std::optional<IndexSnapshot>(const std::string& path)>;
-
     // cacheFile: where the cache lives; none means no cache (the rest works). readCache: how the
     // start reads it (the cache may have been read ahead).
-    explicit FileIndexer(std::optional<std::string> cacheFile, CacheReader readCache = readIndexCache);
+    explicit FileIndexer(std::optional<std::string> cacheFile, IndexCacheReader readCache = readIndexCache);
     // Stops the monitor and the timer and waits for background work, which then does nothing more.
     ~FileIndexer();
     FileIndexer(const FileIndexer&) = delete;
@@ -76,7 +73,7 @@ class FileIndexer {
     void saveCache(const IndexSnapshot& snapshot);
 
     const std::optional<std::string> cacheFile_;
-    const CacheReader readCache_;
+    const IndexCacheReader readCache_;
     SnapshotCallback onSnapshotUpdated_;
     std::atomic<bool> stopping_ = false;
 

@@ -198,12 +198,13 @@ void removeAbandonedTemporaries(const std::string& path) {
     const std::string prefix = cache.filename().string() + '.';
     const auto abandonedBefore = fs::file_time_type::clock::now() - std::chrono::hours(1);
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(cache.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator it(cache.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if (name.size() != prefix.size() + suffixLength || !name.starts_with(prefix)) continue;
-        if (!entry.is_regular_file(error) || entry.last_write_time(error) >= abandonedBefore || error)
-            continue;
-        fs::remove(entry.path(), error);
+        std::error_code fileError;
+        if (it->is_regular_file(fileError) && it->last_write_time(fileError) < abandonedBefore && !fileError)
+            fs::remove(it->path(), fileError);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Indexing/IndexSnapshot.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,5 +22,7 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes);
 // Replaces the file atomically (temporary file, then rename); on any failure the old file stays.
 bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path);
 std::optional<IndexSnapshot> readIndexCache(const std::string& path);
+// A way to read the cache file at a path, such as readIndexCache or a read made ahead.
+using IndexCacheReader = std::function<std::optional<IndexSnapshot>(const std::string& path)>;
 
 } // namespace vistrel
