@@ -13,18 +13,25 @@
 
 using namespace vistrel;
 
+namespace {
+
+// `length` bytes drawn from `alphabet`.
+std::string randomText(std::mt19937& random, const std::string& alphabet, size_t length) {
+    std::string out;
+    for (size_t i = 0; i < length; ++i)
+        out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    return out;
+}
+
+} // namespace
+
 // Random texts over a small alphabet with NULs, so that hits, near misses (first and last bytes
 // agree, the middle does not) and hits across the sixteen-byte blocks all occur, and the counted
 // NULs can be checked against a plain count.
 TEST(TextFinder, FindsWhatFindFindsAndCountsTheNulsBefore) {
     std::mt19937 random(11);
     const std::string alphabet = std::string("abr\0", 4) + "\xC3\xA9";
-    auto text = [&](size_t length) {
-        std::string out;
-        for (size_t i = 0; i < length; ++i)
-            out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
-        return out;
-    };
+    auto text = [&](size_t length) { return randomText(random, alphabet, length); };
     for (int round = 0; round < 4000; ++round) {
         const std::string haystack = text(std::uniform_int_distribution<size_t>(0, 90)(random));
         const std::string needle = text(std::uniform_int_distribution<size_t>(1, 5)(random));
@@ -54,10 +61,7 @@ TEST(TextFinder, FindsWhatFindFindsAndCountsTheNulsBefore) {
 TEST(TextFinder, FindsTheFirstHitOfEachNameOverSeveralCalls) {
     std::mt19937 random(5);
     auto text = [&](const std::string& alphabet, size_t length) {
-        std::string out;
-        for (size_t i = 0; i < length; ++i)
-            out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
-        return out;
+        return randomText(random, alphabet, length);
     };
     for (int round = 0; round < 3000; ++round) {
         // Few NULs in some rounds, so that names run over several blocks.
@@ -90,10 +94,7 @@ TEST(TextFinder, BothBlockLoopsFindTheSamePlaces) {
     if (!textblocks::processorRunsAvx2Blocks()) GTEST_SKIP() << "the processor has no AVX2";
     std::mt19937 random(17);
     auto text = [&](const std::string& alphabet, size_t length) {
-        std::string out;
-        for (size_t i = 0; i < length; ++i)
-            out += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
-        return out;
+        return randomText(random, alphabet, length);
     };
     for (int round = 0; round < 2000; ++round) {
         const std::string haystack =
