@@ -92,6 +92,14 @@ inline DateDivisionBucket bucketFor(int64_t t, const DateThresholds& th) {
     return DateDivisionBucket::thisYear;
 }
 
+// Whether bucketFor puts every time in the same bucket under both (the bounds move once a day;
+// `now` every second).
+inline bool sameBucketBounds(const DateThresholds& a, const DateThresholds& b) {
+    return a.startOfToday == b.startOfToday && a.startOfYesterday == b.startOfYesterday &&
+           a.sevenDaysAgo == b.sevenDaysAgo && a.thirtyDaysAgo == b.thirtyDaysAgo &&
+           a.startOfYear == b.startOfYear;
+}
+
 // The cumulative filter rule of a bucket.
 inline bool bucketMatches(DateDivisionBucket bucket, int64_t t, const DateThresholds& th) {
     switch (bucket) {

@@ -125,12 +125,12 @@ void ResultsTableModel::reloadInPlace(SharedResults results, const QString& quer
 }
 
 // The bounds move with the clock's seconds, so within the same second, as while a query is typed,
-// the ones taken last still hold. Returns whether they moved.
+// the ones taken last still hold. Returns whether a date may now fall in another period.
 bool ResultsTableModel::takeCurrentThresholds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     if (std::chrono::duration_cast<std::chrono::seconds>(now).count() == thresholds_.now) return false;
-    thresholds_ = DateThresholds::current();
-    return true;
+    const DateThresholds taken = std::exchange(thresholds_, DateThresholds::current());
+    return !sameBucketBounds(taken, thresholds_);
 }
 
 // Only the rows formatted since the last reload, a few screenfuls at most, are kept.

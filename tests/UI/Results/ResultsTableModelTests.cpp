@@ -102,7 +102,7 @@ class ResultsTableModelTests : public QObject {
             }
             changes.clear();
             std::erase(ranges, Range{0, int(ResultsColumn::dateBucket), 2, int(ResultsColumn::dateBucket)});
-            return ranges; // without the date periods, reported when the clock passed a second
+            return ranges; // without the date periods, reported when the day turned meanwhile
         };
 
         QVERIFY(rows.update(listOf({file(1, "a.txt"), folder(2, "b"), file(4, "d.txt")}), "a",
