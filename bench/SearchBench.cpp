@@ -1,7 +1,7 @@
 // vistrel-bench search ROOT QUERY...: indexes ROOT (or loads a cache file), then runs each query
 // repeatedly through the name search and prints its median and best time, the total matches and the
 // listed count. Each median is also given as a ratio to the limit: a bare parallel memmem pass for
-// the query over every lower-cased name laid end to end, measured in the same run.
+// "report" over every lower-cased name laid end to end, measured in the same run.
 #include "BenchCommand.h"
 
 #include "Indexing/IndexCache.h"
@@ -243,11 +243,18 @@ int run(const std::vector<std::string>& args) {
         SearchOptions options = settings->options;
         options.query = query;
         std::vector<double> times;
-        SearchExecutionResult result;
+        // The runs follow one another as the limit's do. Freeing a list of 5,000 results between two
+        // runs takes long enough for the worker threads to fall asleep, and the next run would time
+        // their waking, which the limit never pays. So the lists are freed a batch at a time.
+        constexpr size_t keptLists = 32;
+        std::vector<SearchExecutionResult> results;
+        results.reserve(keptLists);
         for (int r = 0; r < settings->runs; ++r) {
-            result = engine.search(snapshot, options);
-            times.push_back(result.elapsedMs);
+            if (results.size() == keptLists) results.erase(results.begin(), results.end() - 1);
+            results.push_back(engine.search(snapshot, options));
+            times.push_back(results.back().elapsedMs);
         }
+        const SearchExecutionResult& result = results.back();
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
         std::printf(
