@@ -96,6 +96,7 @@ void ResultsTableModel::setHeaderTitles(SortColumn sortColumn, bool ascending, c
 // table paints no more than those. While a query is typed the same files often stay on screen, and
 // of them only the marked names change.
 void ResultsTableModel::reloadInPlace(SharedResults results, const QString& query) {
+    const std::vector<RowRange> otherRows = rowsShowingOtherResults(*results);
     keepFormattedRows();
     const SharedResults shown = std::exchange(items_, std::move(results));
     const bool marksChange = query != query_;
@@ -111,17 +112,29 @@ void ResultsTableModel::reloadInPlace(SharedResults results, const QString& quer
     };
     if (marksChange) reportColumn(ResultsColumn::name);
     if (bucketsMayChange) reportColumn(ResultsColumn::dateBucket);
-    const std::vector<SearchResultItem>& now = *items_;
-    for (size_t row = 0; row < now.size();) {
-        if (now[row] == (*shown)[row]) {
+    for (const RowRange& rows : otherRows)
+        emit dataChanged(index(rows.first, 0), index(rows.last, resultsColumnCount - 1));
+}
+
+// The runs of rows whose result `next` replaces with another. A row not formatted since the last
+// reload has not been painted since: it counts as replaced without reading either result, which
+// spares comparing thousands of results scattered in memory for the few rows on screen.
+std::vector<ResultsTableModel::RowRange>
+ResultsTableModel::rowsShowingOtherResults(const std::vector<SearchResultItem>& next) const {
+    const std::vector<SearchResultItem>& shown = *items_;
+    const auto keeps = [&](size_t row) { return rows_[row] && next[row] == shown[row]; };
+    std::vector<RowRange> ranges;
+    for (size_t row = 0; row < next.size();) {
+        if (keeps(row)) {
             ++row;
             continue;
         }
         const size_t first = row;
-        while (row < now.size() && now[row] != (*shown)[row])
+        while (row < next.size() && !keeps(row))
             ++row;
-        emit dataChanged(index(int(first), 0), index(int(row) - 1, resultsColumnCount - 1));
+        ranges.push_back({int(first), int(row) - 1});
     }
+    return ranges;
 }
 
 // The bounds move with the clock's seconds, so within the same second, as while a query is typed,

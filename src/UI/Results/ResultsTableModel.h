@@ -83,12 +83,17 @@ class ResultsTableModel : public QAbstractTableModel {
         SearchResultItem item;
         std::unique_ptr<ResultsRowTexts> texts;
     };
+    struct RowRange {
+        int first;
+        int last;
+    };
 
     std::unique_ptr<ResultsRowTexts> formatRow(const SearchResultItem& item) const;
     void markRow(ResultsRowTexts& row, const SearchResultItem& item) const;
     const QString& timestampText(int64_t time) const;
     void reloadInPlace(SharedResults results, const QString& query);
     void keepFormattedRows();
+    std::vector<RowRange> rowsShowingOtherResults(const std::vector<SearchResultItem>& next) const;
     bool takeCurrentThresholds();
 
     SharedResults items_ = std::make_shared<const std::vector<SearchResultItem>>(); // never null

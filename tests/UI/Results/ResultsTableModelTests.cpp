@@ -116,6 +116,12 @@ class ResultsTableModelTests : public QObject {
         QCOMPARE(cell(rows, 1, ResultsColumn::name), QString("f.txt"));
         QCOMPARE(rows.rowTexts(2).nameRuns.front().text, QString("d"));
         QVERIFY(rows.rowTexts(2).nameRuns.front().isMarked);
+
+        // A row not read since the last reload has not been painted since: it counts as changed
+        // without being compared.
+        QVERIFY(rows.update(listOf({file(5, "e.txt"), file(6, "f.txt"), file(4, "d.txt")}), "f",
+                            DateFieldMode::modified, AppLanguage::en));
+        QCOMPARE(reported(), (std::vector<Range>{{0, name, 2, name}, {0, 0, 0, last}}));
         QCOMPARE(resets.count(), 0);
     }
 
