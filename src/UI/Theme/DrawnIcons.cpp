@@ -1,15 +1,26 @@
 #include "UI/Theme/DrawnIcons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 
 namespace vistrel {
 
 QPixmap PaintedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    constexpr size_t mostKept = 4;
+    const qint64 palette = QGuiApplication::palette().cacheKey();
+    for (const Painted& kept : painted_) {
+        if (kept.size == size && kept.mode == mode && kept.state == state && kept.palette == palette)
+            return kept.pixmap;
+    }
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     paint(&painter, QRect(QPoint(), size), mode, state);
+    painter.end();
+    if (painted_.size() == mostKept) painted_.erase(painted_.begin());
+    painted_.push_back({size, mode, state, palette, pixmap});
     return pixmap;
 }
 
