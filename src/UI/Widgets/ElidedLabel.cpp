@@ -19,11 +19,21 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
     const QRect area = contentsRect();
+    if (shownWidth_ != area.width() || shownMode_ != mode_ || shownFrom_ != text() || shownFont_ != font()) {
+        shownFrom_ = text();
+        shownWidth_ = area.width();
+        shownMode_ = mode_;
+        shownFont_ = font();
+        shown_.setText(fontMetrics().elidedText(shownFrom_, mode_, shownWidth_));
+        shown_.setTextFormat(Qt::PlainText);
+        shown_.prepare(QTransform(), shownFont_);
+    }
+    QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), mode_, area.width()));
+    // Centred in height as a line of text drawn with AlignVCenter.
+    const qreal top = area.top() + (area.height() - QFontMetricsF(shownFont_).height()) / 2;
+    painter.drawStaticText(QPointF(area.left(), top), shown_);
 }
 
 } // namespace vistrel

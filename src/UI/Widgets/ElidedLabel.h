@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QStaticText>
 
 namespace vistrel {
 
@@ -20,6 +21,13 @@ class ElidedLabel : public QLabel {
 
   private:
     Qt::TextElideMode mode_ = Qt::ElideRight;
+    // The shown text as last laid out, and what it was laid out from: the window repaints the
+    // label on most keystrokes, and laying it out again cost more than drawing it.
+    QStaticText shown_;
+    QString shownFrom_;
+    int shownWidth_ = -1;
+    QFont shownFont_;
+    Qt::TextElideMode shownMode_ = Qt::ElideRight;
 };
 
 } // namespace vistrel
