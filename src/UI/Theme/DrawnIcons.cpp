@@ -17,11 +17,16 @@ QPixmap PaintedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::St
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(), size), mode, state);
+    draw(&painter, QRect(QPoint(), size), mode, state);
     painter.end();
     if (painted_.size() == mostKept) painted_.erase(painted_.begin());
     painted_.push_back({size, mode, state, palette, pixmap});
     return pixmap;
+}
+
+void PaintedIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state));
 }
 
 namespace {
@@ -32,7 +37,7 @@ class DrawnIconEngine : public PaintedIconEngine {
 
     explicit DrawnIconEngine(Shape shape) : shape_(shape) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    void draw(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect).adjusted(rect.width() * 0.1, rect.height() * 0.1, -rect.width() * 0.1,

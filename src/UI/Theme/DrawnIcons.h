@@ -10,11 +10,17 @@
 namespace vistrel {
 
 // An icon that paints itself; its pixmaps start transparent (Qt's default leaves them unfilled).
-// Buttons ask for their icon's pixmap at every paint, so the last few are kept, each with the
-// application palette it was painted under: an icon may take its colour from it.
+// Buttons and lists ask for their icons at every paint, so the last few pixmaps are kept, each with
+// the application palette it was drawn under (an icon may take its colour from it), and painting
+// the icon lays the kept pixmap down.
 class PaintedIconEngine : public QIconEngine {
   public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) final;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+
+  protected:
+    // Draws the icon into `rect` of a transparent pixmap.
+    virtual void draw(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) = 0;
 
   private:
     struct Painted {

@@ -84,7 +84,7 @@ class GlyphIconEngine : public PaintedIconEngine {
   public:
     explicit GlyphIconEngine(QString glyph) : glyph_(std::move(glyph)) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    void draw(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::TextAntialiasing);
         const QPalette palette = QGuiApplication::palette();
