@@ -35,7 +35,7 @@ def folder_name(rng, i):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.exit(__doc__)
     target = sys.argv[1]
     entries_goal = int(sys.argv[2]) if len(sys.argv) > 2 else 1_000_000
