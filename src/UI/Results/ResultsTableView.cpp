@@ -6,7 +6,6 @@
 #include "UI/Results/ResultsHeaderView.h"
 #include "UI/Results/ResultsSelection.h"
 #include "UI/Results/ResultsTableModel.h"
-#include "UI/Theme/VistrelTheme.h"
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QContextMenuEvent>
@@ -336,17 +335,10 @@ void ResultsTableView::paintRowBackgrounds(const QRect& dirty) {
 
     const int left = -horizontalOffset();
     const int width = std::max(viewport()->width() + horizontalOffset(), horizontalHeader()->length());
-    QColor stroke = VistrelTheme::nsAccent();
-    stroke.setAlphaF(0.65f);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(stroke, 1));
-    painter.setBrush(VistrelTheme::nsRowSelection());
     const int lastListed = std::min(last, rows_->rowCount() - 1);
     for (int row = first; row <= lastListed; ++row) {
-        if (!selectionModel()->isSelected(rows_->index(row, 0))) continue;
-        const QRectF shape =
-            QRectF(left, row * rowPitch - offset, width, rowPitch).adjusted(2.5, 1.5, -2.5, -1.5);
-        painter.drawRoundedRect(shape, 5, 5);
+        if (selectionModel()->isSelected(rows_->index(row, 0)))
+            selectedRowShape_.paint(painter, QPoint(left, row * rowPitch - offset), QSize(width, rowPitch));
     }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Models/FileModels.h"
+#include "UI/Results/SelectedRowShape.h"
 
 #include <QTableView>
 
@@ -59,6 +60,7 @@ class ResultsTableView : public QTableView {
 
     AppViewModel& model_;
     ResultsTableModel* rows_;
+    SelectedRowShape selectedRowShape_;
     bool isProgrammaticSelection_ = false;
     bool isRefreshPending_ = false;
     // The model's selection when the last click began.
