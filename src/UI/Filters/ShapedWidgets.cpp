@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vistrel {
 
@@ -24,6 +25,21 @@ void RoundedShape::paint(QPainter& painter, const QRectF& bounds) const {
     painter.restore();
 }
 
+void KeptShape::paint(QPainter& painter, const QRect& bounds, const RoundedShape& shape) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (!(shape == shape_) || bounds.size() != size_ || ratio != ratio_) {
+        drawn_ = QPixmap(int(std::ceil(bounds.width() * ratio)), int(std::ceil(bounds.height() * ratio)));
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        QPainter onto(&drawn_);
+        shape.paint(onto, QRectF(QPointF(), bounds.size()));
+        shape_ = shape;
+        size_ = bounds.size();
+        ratio_ = ratio;
+    }
+    painter.drawPixmap(bounds.topLeft(), drawn_);
+}
+
 ShapedBox::ShapedBox(QWidget* parent) : QWidget(parent) {}
 
 void ShapedBox::setShape(const RoundedShape& shape) {
@@ -34,7 +50,7 @@ void ShapedBox::setShape(const RoundedShape& shape) {
 
 void ShapedBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    shape_.paint(painter, rect());
+    drawn_.paint(painter, rect(), shape_);
 }
 
 ShapedButton::ShapedButton(QWidget* parent) : QAbstractButton(parent) {
@@ -59,7 +75,7 @@ QSize ShapedButton::minimumSizeHint() const {
 
 void ShapedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    shape_.paint(painter, rect());
+    drawn_.paint(painter, rect(), shape_);
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

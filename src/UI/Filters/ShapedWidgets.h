@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -23,6 +24,20 @@ struct RoundedShape {
     void paint(QPainter& painter, const QRectF& bounds) const;
 };
 
+// A shape drawn once into a pixmap for its size and laid down at every paint. The chips and the
+// selected result row repaint on most keystrokes, and stroking their rounded outlines again cost
+// more than the rest of their paint.
+class KeptShape {
+  public:
+    void paint(QPainter& painter, const QRect& bounds, const RoundedShape& shape);
+
+  private:
+    RoundedShape shape_;
+    QSize size_;
+    qreal ratio_ = 0;
+    QPixmap drawn_;
+};
+
 class ShapedBox : public QWidget {
     Q_OBJECT
   public:
@@ -35,6 +50,7 @@ class ShapedBox : public QWidget {
 
   private:
     RoundedShape shape_;
+    KeptShape drawn_;
 };
 
 // A button drawn in the plain style: no bezel and no highlight of its own, only its shape. When it
@@ -56,6 +72,7 @@ class ShapedButton : public QAbstractButton {
 
   private:
     RoundedShape shape_;
+    KeptShape drawn_;
 };
 
 } // namespace vistrel

@@ -6,6 +6,7 @@
 #include "UI/Results/ResultsHeaderView.h"
 #include "UI/Results/ResultsSelection.h"
 #include "UI/Results/ResultsTableModel.h"
+#include "UI/Theme/VistrelTheme.h"
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QContextMenuEvent>
@@ -336,9 +337,13 @@ void ResultsTableView::paintRowBackgrounds(const QRect& dirty) {
     const int left = -horizontalOffset();
     const int width = std::max(viewport()->width() + horizontalOffset(), horizontalHeader()->length());
     const int lastListed = std::min(last, rows_->rowCount() - 1);
+    QColor stroke = VistrelTheme::nsAccent();
+    stroke.setAlphaF(0.65f);
+    const RoundedShape selected{5, VistrelTheme::nsRowSelection(), stroke, 1};
     for (int row = first; row <= lastListed; ++row) {
         if (selectionModel()->isSelected(rows_->index(row, 0)))
-            selectedRowShape_.paint(painter, QPoint(left, row * rowPitch - offset), QSize(width, rowPitch));
+            selectedRow_.paint(painter, QRect(left + 2, row * rowPitch - offset + 1, width - 4, rowPitch - 2),
+                               selected);
     }
 }
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Models/FileModels.h"
-#include "UI/Results/SelectedRowShape.h"
+#include "UI/Filters/ShapedWidgets.h"
 
 #include <QTableView>
 
@@ -60,7 +60,7 @@ class ResultsTableView : public QTableView {
 
     AppViewModel& model_;
     ResultsTableModel* rows_;
-    SelectedRowShape selectedRowShape_;
+    KeptShape selectedRow_;
     bool isProgrammaticSelection_ = false;
     bool isRefreshPending_ = false;
     // The model's selection when the last click began.
