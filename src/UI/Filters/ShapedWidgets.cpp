@@ -12,7 +12,7 @@
 namespace vistrel {
 
 void RoundedShape::paint(QPainter& painter, const QRectF& bounds) const {
-    if (fill.alpha() == 0 && (stroke.alpha() == 0 || strokeWidth <= 0)) return;
+    if (drawsNothing()) return;
     // The stroke lies inside the bounds, as a stroked shape of the same size does.
     const qreal inset = stroke.alpha() > 0 ? strokeWidth / 2 : 0;
     const QRectF rect = bounds.adjusted(inset, inset, -inset, -inset);
@@ -26,6 +26,7 @@ void RoundedShape::paint(QPainter& painter, const QRectF& bounds) const {
 }
 
 void KeptShape::paint(QPainter& painter, const QRect& bounds, const RoundedShape& shape) {
+    if (shape.drawsNothing() || bounds.isEmpty()) return;
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (!(shape == shape_) || bounds.size() != size_ || ratio != ratio_) {
         drawn_ = QPixmap(int(std::ceil(bounds.width() * ratio)), int(std::ceil(bounds.height() * ratio)));

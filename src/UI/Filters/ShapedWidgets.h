@@ -21,6 +21,7 @@ struct RoundedShape {
     qreal strokeWidth = 0;
 
     bool operator==(const RoundedShape&) const = default;
+    bool drawsNothing() const { return fill.alpha() == 0 && (stroke.alpha() == 0 || strokeWidth <= 0); }
     void paint(QPainter& painter, const QRectF& bounds) const;
 };
 
