@@ -54,7 +54,8 @@ inline bool holdsMiddle(Text text, const char* at) {
 // Whole blocks of 64 starting places, whose last bytes, n - 1 further on, still lie before the end,
 // while `room` hits fit. `proven`: the bytes that the blocks compare, the first, the last and the
 // second, as many as the text has; the rest are compared at each place where those agree. `Lanes`
-// compares a block's bytes, gives a bit per byte and counts the NULs passed in per-byte lanes.
+// compares a block's bytes, gives a bit per byte and counts the NULs passed in per-byte lanes; those
+// are summed and cleared every `Lanes::blocksPerSum` blocks, before a lane could overflow.
 template <size_t proven, class Lanes>
 size_t findInBlocks(Text text, Place& place, TextFinder::Hit* hits, size_t room) {
     const size_t n = proven == 1 ? 1 : text.size;
@@ -63,6 +64,7 @@ size_t findInBlocks(Text text, Place& place, TextFinder::Hit* hits, size_t room)
     size_t nuls = place.nuls;
     bool skipping = place.skipping;
     size_t count = 0;
+    unsigned blocksCounted = 0;
     Lanes lanes(text.bytes[0], text.bytes[proven > 2 ? 1 : 0], text.bytes[n - 1]);
     for (; size_t(to - from) >= n - 1 + blockBytes && room - count >= blockBytes; from += blockBytes) {
         const typename Lanes::Block block = lanes.template compare<proven>(from, n);
@@ -102,7 +104,11 @@ size_t findInBlocks(Text text, Place& place, TextFinder::Hit* hits, size_t room)
             for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
                 hits[count++] = hitAt(more);
         }
-        nuls += lanes.countNuls(block);
+        lanes.countNuls(block);
+        if (++blocksCounted == Lanes::blocksPerSum) {
+            nuls += lanes.takeCountedNuls();
+            blocksCounted = 0;
+        }
     }
     place = {from, to, nuls + lanes.countedNuls(), skipping};
     return count;

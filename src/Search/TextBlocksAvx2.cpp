@@ -47,14 +47,12 @@ class Avx2Lanes {
         return static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
     }
-    // Counts the block's NULs; hands out what the lanes hold before they could overflow.
-    size_t countNuls(const Block& b) {
-        // A NUL compares as -1; a lane gets at most 2 a block.
-        nulCounts_ = _mm256_sub_epi8(nulCounts_, _mm256_add_epi8(b.nul0, b.nul1));
-        if (++blocks_ < 127) return 0;
+    // A NUL compares as -1; a lane gets at most 2 a block, so 127 blocks fit a byte.
+    static constexpr unsigned blocksPerSum = 127;
+    void countNuls(const Block& b) { nulCounts_ = _mm256_sub_epi8(nulCounts_, _mm256_add_epi8(b.nul0, b.nul1)); }
+    size_t takeCountedNuls() {
         const size_t counted = countedNuls();
         nulCounts_ = _mm256_setzero_si256();
-        blocks_ = 0;
         return counted;
     }
 
@@ -73,7 +71,6 @@ class Avx2Lanes {
 
     __m256i first_, second_, last_;
     __m256i nulCounts_ = _mm256_setzero_si256();
-    unsigned blocks_ = 0;
 };
 
 } // namespace

@@ -47,15 +47,15 @@ class Sse2Lanes {
 
     // The NULs counted in the lanes and not yet handed out.
     size_t countedNuls() const { return byteSum(nulCounts_); }
-    // Counts the block's NULs; hands out what the lanes hold before they could overflow.
-    size_t countNuls(const Block& b) {
-        // A NUL compares as -1; a lane gets at most 4 a block.
+    // A NUL compares as -1; a lane gets at most 4 a block, so 63 blocks fit a byte.
+    static constexpr unsigned blocksPerSum = 63;
+    void countNuls(const Block& b) {
         nulCounts_ = _mm_sub_epi8(_mm_sub_epi8(nulCounts_, _mm_add_epi8(b.nul0, b.nul1)),
                                   _mm_add_epi8(b.nul2, b.nul3));
-        if (++blocks_ < 63) return 0;
+    }
+    size_t takeCountedNuls() {
         const size_t counted = countedNuls();
         nulCounts_ = _mm_setzero_si128();
-        blocks_ = 0;
         return counted;
     }
 
@@ -78,7 +78,6 @@ class Sse2Lanes {
 
     __m128i first_, second_, last_;
     __m128i nulCounts_ = _mm_setzero_si128();
-    unsigned blocks_ = 0;
 };
 
 } // namespace
