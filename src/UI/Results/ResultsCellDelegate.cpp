@@ -46,12 +46,14 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
     : QAbstractItemDelegate(parent), model_(model), name_(ThemeFonts::system(12.5)),
       nameMarked_(ThemeFonts::system(12.5, QFont::Bold)), badge_(ThemeFonts::system(10, QFont::Bold)),
       medium_(ThemeFonts::system(11.5, QFont::Medium)), regular_(ThemeFonts::system(11.5)),
-      ext_(ThemeFonts::system(10.5, QFont::DemiBold)),
-      badgePiece_(layOut(model.contentBadge(), badge_, Ink::badge)) {
+      ext_(ThemeFonts::system(10.5, QFont::DemiBold)), badgeText_(model.contentBadge()),
+      badgePiece_(layOut(badgeText_, badge_, Ink::badge)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
-        if (badgePiece_.text.text() != model_.contentBadge())
-            badgePiece_ = layOut(model_.contentBadge(), badge_, Ink::badge);
+        if (badgeText_ != model_.contentBadge()) {
+            badgeText_ = model_.contentBadge();
+            badgePiece_ = layOut(badgeText_, badge_, Ink::badge);
+        }
         if (model_.items().empty()) {
             icons_.clear();
             pieces_.clear();
@@ -112,12 +114,29 @@ QColor ResultsCellDelegate::labelColour(ResultsColumn column, const ResultsRowTe
     return ResultsColours::secondaryLabel(palette);
 }
 
-ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, const Font& font, Ink ink) const {
-    Piece piece{QStaticText(text), &font, 0, ink};
-    piece.text.setTextFormat(Qt::PlainText); // a name is never markup
-    piece.text.prepare(QTransform(), font.font);
-    piece.width = piece.text.size().width();
-    return piece;
+ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, const Font& font, Ink ink,
+                                                       qreal shortenTo) {
+    if (std::optional<UnshapedFont::Line> line = font.plain.line(text)) {
+        if (shortenTo >= 0 && line->width > shortenTo)
+            line = font.plain.line(font.plain.elidedInMiddle(text, *line, shortenTo));
+        if (line) return Piece{font.plain.glyphRun(*line), &font, line->width, ink};
+    }
+    QStaticText laidOut(shortenTo >= 0 ? font.metrics.elidedText(text, Qt::ElideMiddle, shortenTo) : text);
+    laidOut.setTextFormat(Qt::PlainText); // a name is never markup
+    laidOut.prepare(QTransform(), font.font);
+    const qreal width = laidOut.size().width();
+    return Piece{std::move(laidOut), &font, width, ink};
+}
+
+qreal ResultsCellDelegate::advance(const QString& text, const Font& font) {
+    const std::optional<UnshapedFont::Line> line = font.plain.line(text);
+    return line ? line->width : font.metrics.horizontalAdvance(text);
+}
+
+QString ResultsCellDelegate::elidedInMiddle(const QString& text, const Font& font, qreal width) {
+    const std::optional<UnshapedFont::Line> line = font.plain.line(text);
+    return line ? font.plain.elidedInMiddle(text, *line, width)
+                : font.metrics.elidedText(text, Qt::ElideMiddle, width);
 }
 
 const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString& text, const Font& font,
@@ -131,9 +150,7 @@ const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString
     if (auto older = olderPieces_.find(key); older != olderPieces_.end()) {
         piece = older->second;
     } else {
-        piece = layOut(text, font, ink);
-        if (width >= 0 && piece.width > width)
-            piece = layOut(font.metrics.elidedText(text, Qt::ElideMiddle, width), font, ink);
+        piece = layOut(text, font, ink, width);
     }
     if (pieces_.size() >= piecesPerHalf) olderPieces_ = std::exchange(pieces_, {});
     return pieces_.emplace(std::move(key), std::move(piece)).first->second;
@@ -181,7 +198,7 @@ void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal widt
     for (const StyledRun& run : runs) {
         const Piece& piece =
             run.ink == Ink::badge ? badgePiece_ : cachedPiece(run.text, nameFont(run.ink), -1, run.ink);
-        if (run.ink != Ink::label) otherFonts += piece.width - name_.metrics.horizontalAdvance(run.text);
+        if (run.ink != Ink::label) otherFonts += piece.width - advance(run.text, name_);
         cell.width += piece.width;
         cell.pieces.push_back(piece);
     }
@@ -189,8 +206,7 @@ void ResultsCellDelegate::layOutName(LaidOutCell& cell, int rowIndex, qreal widt
     QString whole;
     for (const StyledRun& run : runs)
         whole += run.text;
-    const QString shortened =
-        name_.metrics.elidedText(whole, Qt::ElideMiddle, std::max<qreal>(0, width - otherFonts));
+    const QString shortened = elidedInMiddle(whole, name_, std::max<qreal>(0, width - otherFonts));
     cell.width = 0;
     cell.pieces.clear();
     for (const StyledRun& run : shortenedRuns(shortened, runs)) {
@@ -277,7 +293,11 @@ void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>
             painter->setPen(ResultsColours::systemOrange(palette));
             break;
         }
-        painter->drawStaticText(QPointF(x, baseline - piece.font->metrics.ascent()), piece.text);
+        if (const auto* glyphs = std::get_if<QGlyphRun>(&piece.text))
+            painter->drawGlyphRun(QPointF(x, baseline), *glyphs);
+        else
+            painter->drawStaticText(QPointF(x, baseline - piece.font->metrics.ascent()),
+                                    std::get<QStaticText>(piece.text));
         x += piece.width;
     }
 }

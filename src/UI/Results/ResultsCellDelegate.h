@@ -8,6 +8,7 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
+#include "UI/Results/UnshapedText.h"
 
 #include <QAbstractItemDelegate>
 #include <QFont>
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace vistrel {
@@ -42,11 +44,13 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
 
   private:
     // Texts of scripts that need shaping are still shaped; Latin text is laid out from the plain
-    // advances, without kerning or ligatures, which halves the cost of a table's first paint.
+    // advances, without kerning or ligatures, which halves the cost of a table's first paint; where
+    // it can be, also without Qt's text engine, at a tenth of that engine's cost.
     struct Font {
         QFont font;
         QFontMetricsF metrics;
-        explicit Font(QFont value) : font(unshaped(value)), metrics(font) {}
+        UnshapedFont plain;
+        explicit Font(QFont value) : font(unshaped(value)), metrics(font), plain(font) {}
         static QFont unshaped(QFont value) {
             value.setStyleStrategy(QFont::PreferNoShaping);
             return value;
@@ -59,9 +63,9 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         QString text;
         Ink ink = Ink::label;
     };
-    // Text laid out once and drawn as often as the cell is painted.
+    // Text laid out once and drawn as often as the cell is painted: plain glyphs, or Qt's layout.
     struct Piece {
-        QStaticText text;
+        std::variant<QGlyphRun, QStaticText> text;
         const Font* font = nullptr;
         qreal width = 0;
         Ink ink = Ink::label;
@@ -91,9 +95,11 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
 
     const Font& labelFont(ResultsColumn column) const;
     QColor labelColour(ResultsColumn column, const ResultsRowTexts& row, const QPalette& palette) const;
-    Piece layOut(const QString& text, const Font& font, Ink ink = Ink::label) const;
-    // layOut() through the cache of laid-out texts; a label wider than `width` (when not negative)
-    // is shortened in the middle.
+    // A label wider than `shortenTo` (when not negative) is shortened in the middle.
+    static Piece layOut(const QString& text, const Font& font, Ink ink, qreal shortenTo = -1);
+    static qreal advance(const QString& text, const Font& font);
+    static QString elidedInMiddle(const QString& text, const Font& font, qreal width);
+    // layOut() through the cache of laid-out texts.
     const Piece& cachedPiece(const QString& text, const Font& font, qreal width, Ink ink = Ink::label) const;
     const Font& nameFont(Ink ink) const;
     const LaidOutCell& laidOut(int row, ResultsColumn column, qreal width) const;
@@ -116,6 +122,7 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     // Laid-out texts of the recent reloads, a few screenfuls, in a newer and an older half.
     mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> pieces_;
     mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> olderPieces_;
+    QString badgeText_;
     Piece badgePiece_;
     // Icons by extension ("/" for folders) at the last device pixel ratio painted; dropped when the
     // list empties, which is also when the model releases its memory.
