@@ -10,6 +10,14 @@ namespace {
 // Below the height at which the raster painter splits a fill across threads.
 constexpr int bandHeight = 64;
 
+// A transparent image for `size` design pixels.
+QImage blankImage(QSize size, qreal pixelRatio) {
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 } // namespace
 
 BandedScrollBarStyle::BandedScrollBarStyle(QObject* parent) {
@@ -24,44 +32,90 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
     } else if (bar->orientation == Qt::Horizontal) {
         drawOnceForEachLook(*bar, painter, widget);
     } else if (option->rect.height() > bandHeight) {
-        drawInBands(option, painter, widget);
+        drawInBands(*bar, painter, widget);
     } else {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 }
 
+BandedScrollBarStyle::Look BandedScrollBarStyle::lookOf(const QStyleOptionSlider& option, qreal pixelRatio) {
+    return Look{option.rect.size(), option.state,       option.direction,         option.palette.cacheKey(),
+                option.minimum,     option.maximum,     option.sliderPosition,    option.pageStep,
+                option.upsideDown,  option.subControls, option.activeSubControls, pixelRatio};
+}
+
 // Each band is drawn whole into an image of its own size, so every fill is cut to the band by the
 // image's edges (a clip on the widget's painter would not do: the style sets clips of its own and
-// would then draw some parts once per band), and the image is then laid over the bar.
-void BandedScrollBarStyle::drawInBands(const QStyleOptionComplex* option, QPainter* painter,
+// would then draw some parts once per band), and the image is then laid over the bar. A band the
+// handle does not reach is the same band of the bar drawn without its handle; a band it reaches is
+// that band with the handle drawn over it, as the base style draws the handle over the groove,
+// unless a line button is in the band too: the base style draws those over the handle.
+void BandedScrollBarStyle::drawInBands(const QStyleOptionSlider& option, QPainter* painter,
                                        const QWidget* widget) const {
-    const QRect area = option->rect;
+    const QRect area = option.rect;
     const qreal ratio = painter->device()->devicePixelRatioF();
+    const QImage& withoutHandle = drawnWithoutHandle(option, ratio, widget);
+    // The handle's outline reaches a pixel beyond its rectangle.
+    const QRect handle =
+        QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget).adjusted(-2, -2, 2, 2);
+    const QRect lineButtons =
+        QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarSubLine, widget)
+            .united(QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarAddLine, widget));
+    QStyleOptionSlider handleOnly = option;
+    handleOnly.subControls = SC_ScrollBarSlider;
     for (int top = area.top(); top <= area.bottom(); top += bandHeight) {
         const QRect band(area.left(), top, area.width(), bandHeight);
-        QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        const QRect kept(QPoint(0, top - area.top()) * ratio, band.size() * ratio);
+        if (!(option.subControls & SC_ScrollBarSlider) || !band.intersects(handle)) {
+            painter->drawImage(QRectF(band), withoutHandle, kept);
+            continue;
+        }
+        const bool withLineButton = band.intersects(lineButtons);
+        QImage image = withLineButton ? blankImage(band.size(), ratio) : withoutHandle.copy(kept);
         image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter bandPainter(&image);
-        bandPainter.translate(-band.topLeft());
-        QProxyStyle::drawComplexControl(CC_ScrollBar, option, &bandPainter, widget);
-        bandPainter.end();
+        drawBand(image, withLineButton ? option : handleOnly, band, widget);
         painter->drawImage(band.topLeft(), image);
     }
+}
+
+void BandedScrollBarStyle::drawBand(QImage& image, const QStyleOptionSlider& option, const QRect& band,
+                                    const QWidget* widget) const {
+    QPainter bandPainter(&image);
+    bandPainter.translate(-band.topLeft());
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &bandPainter, widget);
+}
+
+const QImage& BandedScrollBarStyle::drawnWithoutHandle(const QStyleOptionSlider& option, qreal pixelRatio,
+                                                       const QWidget* widget) const {
+    QStyleOptionSlider withoutHandle = option;
+    withoutHandle.subControls &= ~SC_ScrollBarSlider;
+    withoutHandle.activeSubControls &= ~SC_ScrollBarSlider;
+    withoutHandle.minimum = withoutHandle.maximum = withoutHandle.sliderPosition = withoutHandle.pageStep = 0;
+    const Look look = lookOf(withoutHandle, pixelRatio);
+    if (upright_ && upright_->look == look) return upright_->image;
+    // Bands of the same height at the same places as the ones drawn with the handle.
+    const QRect area = option.rect;
+    const int bands = (area.height() + bandHeight - 1) / bandHeight;
+    QImage image = blankImage(QSize(area.width(), bands * bandHeight), pixelRatio);
+    QPainter imagePainter(&image);
+    for (int top = area.top(); top <= area.bottom(); top += bandHeight) {
+        const QRect band(area.left(), top, area.width(), bandHeight);
+        QImage bandImage = blankImage(band.size(), pixelRatio);
+        drawBand(bandImage, withoutHandle, band, widget);
+        imagePainter.drawImage(QPoint(0, top - area.top()), bandImage);
+    }
+    imagePainter.end();
+    upright_ = DrawnBar{look, std::move(image)};
+    return upright_->image;
 }
 
 // Only the last look is kept: a table's sideways bar keeps its look while its rows change.
 void BandedScrollBarStyle::drawOnceForEachLook(const QStyleOptionSlider& option, QPainter* painter,
                                                const QWidget* widget) const {
     const qreal ratio = painter->device()->devicePixelRatioF();
-    const Look look{
-        option.rect.size(), option.state,       option.direction,         option.palette.cacheKey(),
-        option.minimum,     option.maximum,     option.sliderPosition,    option.pageStep,
-        option.upsideDown,  option.subControls, option.activeSubControls, ratio};
+    const Look look = lookOf(option, ratio);
     if (!sideways_ || !(sideways_->look == look)) {
-        QImage image(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
+        QImage image = blankImage(option.rect.size(), ratio);
         QPainter imagePainter(&image);
         imagePainter.translate(-option.rect.topLeft());
         QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &imagePainter, widget);

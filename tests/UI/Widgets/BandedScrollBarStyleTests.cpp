@@ -1,5 +1,6 @@
 // Scroll bars drawn band by band show exactly the pixels of one pass, at lengths that do and do
-// not divide into whole bands; a bar lying sideways is copied only while it looks the same.
+// not divide into whole bands; an upright bar's kept bands without the handle, and a sideways bar,
+// are copied only while they look the same.
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QScrollBar>
@@ -17,9 +18,9 @@ QImage drawn(QScrollBar& bar) {
 }
 
 // A bar of the default style in the given state.
-QImage onePass(Qt::Orientation orientation, QSize size, int value) {
+QImage onePass(Qt::Orientation orientation, QSize size, int value, int maximum = 5000) {
     QScrollBar bar(orientation);
-    bar.setRange(0, 5000);
+    bar.setRange(0, maximum);
     bar.setPageStep(600);
     bar.setValue(value);
     bar.resize(size);
@@ -57,6 +58,31 @@ class BandedScrollBarStyleTests : public QObject {
         BandedScrollBarStyle style;
         bar.setStyle(&style);
         QCOMPARE(drawn(bar), whole);
+    }
+
+    void anUprightBarKeepsOnlyWhatItsHandleDoesNotReach() {
+        BandedScrollBarStyle style;
+        QScrollBar bar(Qt::Vertical);
+        bar.setRange(0, 5000);
+        bar.setPageStep(600);
+        bar.resize(14, 577);
+        bar.setStyle(&style);
+        // The handle moves across bands, to both ends, and changes its length with the range.
+        for (int value : {1700, 2400, 5000, 0}) {
+            bar.setValue(value);
+            QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), value));
+        }
+        bar.setRange(0, 300);
+        QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), 0, 300));
+        bar.resize(14, 430);
+        QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), 0, 300));
+        bar.setEnabled(false);
+        QScrollBar disabled(Qt::Vertical);
+        disabled.setRange(0, 300);
+        disabled.setPageStep(600);
+        disabled.resize(bar.size());
+        disabled.setEnabled(false);
+        QCOMPARE(drawn(bar), drawn(disabled));
     }
 
     void aSidewaysBarIsDrawnAfreshWhenItsLookChanges() {
