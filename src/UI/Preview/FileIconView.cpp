@@ -3,6 +3,7 @@
 #include "Localization/Formatters.h"
 #include "UI/Preview/PreviewStyle.h"
 #include "UI/Theme/ThemeFonts.h"
+#include "UI/Widgets/WrappingLabel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -16,8 +17,8 @@ FileIconView::FileIconView(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(10);
     layout->addStretch();
     icon_ = new QLabel(this);
-    name_ = PreviewStyle::makeLabel({}, ThemeFonts::system(14, QFont::DemiBold), this);
-    name_->setWordWrap(true);
+    name_ = new WrappingLabel(this);
+    name_->setFont(ThemeFonts::system(14, QFont::DemiBold));
     name_->setTextFormat(Qt::PlainText);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     facts_ = PreviewStyle::makeLabel({}, ThemeFonts::system(11.5), this);

@@ -5,6 +5,7 @@
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 #include "UI/Widgets/ElidedLabel.h"
+#include "UI/Widgets/WrappingLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,10 +37,10 @@ PreviewHeaderView::PreviewHeaderView(bool isDetachedWindow, std::function<void()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    name_ = PreviewStyle::makeLabel({}, ThemeFonts::system(14, QFont::DemiBold), this);
+    name_ = new WrappingLabel(this);
+    name_->setFont(ThemeFonts::system(14, QFont::DemiBold));
     name_->setObjectName(QStringLiteral("itemName"));
     name_->setTextFormat(Qt::PlainText);
-    name_->setWordWrap(true);
     name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
     name_->setMaximumHeight(name_->fontMetrics().lineSpacing() * 2 + 2);
