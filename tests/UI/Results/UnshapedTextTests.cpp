@@ -19,8 +19,9 @@ QFont unshapedFont(qreal size, QFont::Weight weight = QFont::Normal) {
     return font;
 }
 
-QImage canvas() {
-    QImage image(640, 24, QImage::Format_ARGB32_Premultiplied);
+QImage canvas(qreal pixelRatio) {
+    QImage image(QSize(640, 24) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::white);
     return image;
 }
@@ -39,7 +40,13 @@ const QStringList latinTexts = {
 class UnshapedTextTests : public QObject {
     Q_OBJECT
   private slots:
+    void drawsAndMeasuresAsTheTextEngine_data() {
+        QTest::addColumn<qreal>("pixelRatio");
+        QTest::newRow("one device pixel per design pixel") << 1.0;
+        QTest::newRow("two device pixels per design pixel") << 2.0;
+    }
     void drawsAndMeasuresAsTheTextEngine() {
+        QFETCH(qreal, pixelRatio);
         for (const QFont& font : {unshapedFont(12.5), unshapedFont(12.5, QFont::Bold), unshapedFont(10.5)}) {
             const UnshapedFont plain(font);
             const QFontMetricsF metrics(font);
@@ -48,8 +55,8 @@ class UnshapedTextTests : public QObject {
                 QVERIFY2(line, qPrintable(text));
                 QCOMPARE(line->width, metrics.horizontalAdvance(text));
 
-                QImage expected = canvas();
-                QImage drawn = canvas();
+                QImage expected = canvas(pixelRatio);
+                QImage drawn = canvas(pixelRatio);
                 QStaticText laidOut(text);
                 laidOut.setTextFormat(Qt::PlainText);
                 laidOut.prepare(QTransform(), font);
