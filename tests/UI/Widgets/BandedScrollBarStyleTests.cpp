@@ -17,13 +17,19 @@ QImage drawn(QScrollBar& bar) {
     return image;
 }
 
-// A bar of the default style in the given state.
-QImage onePass(Qt::Orientation orientation, QSize size, int value, int maximum = 5000) {
-    QScrollBar bar(orientation);
+// Every bar below pages by 600 through a range from 0.
+void setUp(QScrollBar& bar, QSize size, int value, int maximum = 5000) {
     bar.setRange(0, maximum);
     bar.setPageStep(600);
     bar.setValue(value);
     bar.resize(size);
+}
+
+// A bar of the default style in the given state.
+QImage onePass(Qt::Orientation orientation, QSize size, int value, int maximum = 5000, bool enabled = true) {
+    QScrollBar bar(orientation);
+    setUp(bar, size, value, maximum);
+    bar.setEnabled(enabled);
     return drawn(bar);
 }
 
@@ -48,11 +54,8 @@ class BandedScrollBarStyleTests : public QObject {
         QFETCH(int, length);
         QFETCH(int, value);
         QScrollBar bar(orientation);
-        bar.setRange(0, 5000);
-        bar.setPageStep(600);
-        bar.setValue(value);
         const int thickness = std::min(bar.sizeHint().width(), bar.sizeHint().height());
-        bar.resize(orientation == Qt::Vertical ? QSize(thickness, length) : QSize(length, thickness));
+        setUp(bar, orientation == Qt::Vertical ? QSize(thickness, length) : QSize(length, thickness), value);
         const QImage whole = drawn(bar);
 
         BandedScrollBarStyle style;
@@ -63,9 +66,7 @@ class BandedScrollBarStyleTests : public QObject {
     void anUprightBarKeepsOnlyWhatItsHandleDoesNotReach() {
         BandedScrollBarStyle style;
         QScrollBar bar(Qt::Vertical);
-        bar.setRange(0, 5000);
-        bar.setPageStep(600);
-        bar.resize(14, 577);
+        setUp(bar, QSize(14, 577), 0);
         bar.setStyle(&style);
         // The handle moves across bands, to both ends, and changes its length with the range.
         for (int value : {1700, 2400, 5000, 0}) {
@@ -77,20 +78,13 @@ class BandedScrollBarStyleTests : public QObject {
         bar.resize(14, 430);
         QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), 0, 300));
         bar.setEnabled(false);
-        QScrollBar disabled(Qt::Vertical);
-        disabled.setRange(0, 300);
-        disabled.setPageStep(600);
-        disabled.resize(bar.size());
-        disabled.setEnabled(false);
-        QCOMPARE(drawn(bar), drawn(disabled));
+        QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), 0, 300, false));
     }
 
     void aSidewaysBarIsDrawnAfreshWhenItsLookChanges() {
         BandedScrollBarStyle style;
         QScrollBar bar(Qt::Horizontal);
-        bar.setRange(0, 5000);
-        bar.setPageStep(600);
-        bar.resize(806, 14);
+        setUp(bar, QSize(806, 14), 0);
         bar.setStyle(&style);
         for (int value : {1700, 1700, 3000}) {
             bar.setValue(value);
@@ -99,13 +93,7 @@ class BandedScrollBarStyleTests : public QObject {
         bar.resize(500, 14);
         QCOMPARE(drawn(bar), onePass(Qt::Horizontal, bar.size(), 3000));
         bar.setEnabled(false);
-        QScrollBar disabled(Qt::Horizontal);
-        disabled.setRange(0, 5000);
-        disabled.setPageStep(600);
-        disabled.setValue(3000);
-        disabled.resize(bar.size());
-        disabled.setEnabled(false);
-        QCOMPARE(drawn(bar), drawn(disabled));
+        QCOMPARE(drawn(bar), onePass(Qt::Horizontal, bar.size(), 3000, 5000, false));
     }
 };
 
