@@ -20,7 +20,7 @@ bool needsNoShaping(char16_t c) {
 
 UnshapedFont::UnshapedFont(const QFont& font) : raw_(QRawFont::fromFont(font)) {
     const QList<quint32> glyph = raw_.glyphIndexesForString(QString(QChar(ellipsis)));
-    // A font without the ellipsis is shortened with three full stops, which the text engine does.
+    // A font without the ellipsis is left to the text engine, which shortens with three full stops.
     if (glyph.size() == 1 && glyph.front() != 0)
         ellipsisAdvance_ = raw_.advancesForGlyphIndexes(glyph).front().x();
     else
