@@ -3,6 +3,7 @@
 #include "UI/Theme/SymbolIcons.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
+#include "UI/Widgets/TextLabel.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ QPixmap symbolPixmap(std::string_view symbolName, qreal points, const QColor& co
 }
 
 QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     return label;

@@ -5,6 +5,7 @@
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 #include "UI/Widgets/ElidedLabel.h"
+#include "UI/Widgets/TextLabel.h"
 #include "UI/Widgets/WrappingLabel.h"
 
 #include <QEvent>
@@ -53,7 +54,7 @@ PreviewHeaderView::PreviewHeaderView(bool isDetachedWindow, std::function<void()
     chip_->setContentsMargins(6, 2, 6, 2);
     chip_->setColours(VistrelTheme::withOpacity(VistrelTheme::accent(), 0.15), VistrelTheme::accentLight());
     facts->addWidget(chip_);
-    size_ = new QLabel(this);
+    size_ = new TextLabel(this);
     size_->setObjectName(QStringLiteral("sizeText"));
     facts->addWidget(size_);
     dimensions_ = PreviewStyle::makeLabel({}, ThemeFonts::system(11, QFont::Medium), this);

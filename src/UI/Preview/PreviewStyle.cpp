@@ -22,7 +22,7 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 }
 
 QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setFont(font);
     return label;
 }
@@ -69,7 +69,7 @@ void FilledSection::paintEvent(QPaintEvent*) {
                      fixed_.isValid() ? fixed_ : VistrelTheme::withOpacity(palette().color(role_), alpha_));
 }
 
-CapsuleLabel::CapsuleLabel(QWidget* parent) : QLabel(parent) {
+CapsuleLabel::CapsuleLabel(QWidget* parent) : TextLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -89,7 +89,7 @@ void CapsuleLabel::paintEvent(QPaintEvent* event) {
         capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
         painter.fillPath(capsule, fill_);
     }
-    QLabel::paintEvent(event);
+    TextLabel::paintEvent(event);
 }
 
 } // namespace vistrel

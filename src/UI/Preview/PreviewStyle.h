@@ -2,6 +2,8 @@
 // the palette's roles (so a dark theme stays readable) or from the theme's fixed accents.
 #pragma once
 
+#include "UI/Widgets/TextLabel.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
@@ -49,7 +51,7 @@ class FilledSection : public QWidget {
 };
 
 // A short text on a filled capsule (the kind chip, the relative age of a date).
-class CapsuleLabel : public QLabel {
+class CapsuleLabel : public TextLabel {
   public:
     explicit CapsuleLabel(QWidget* parent = nullptr);
     void setColours(const QColor& fill, const QColor& text);

@@ -6,6 +6,7 @@
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
 #include "UI/Widgets/ElidedLabel.h"
+#include "UI/Widgets/TextLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -151,7 +152,7 @@ StatusLine::StatusLine(AppViewModel& model, QWidget* parent)
 }
 
 QLabel* StatusLine::addLabel(QWidget* owner, const QFont& font) {
-    return styled(new QLabel(owner), font);
+    return styled(new TextLabel(owner), font);
 }
 
 QLabel* StatusLine::styled(QLabel* label, const QFont& font) {
@@ -161,7 +162,7 @@ QLabel* StatusLine::styled(QLabel* label, const QFont& font) {
 }
 
 QLabel* StatusLine::addSeparator(QWidget* owner) {
-    auto* separator = new QLabel(QStringLiteral("•"), owner);
+    auto* separator = new TextLabel(QStringLiteral("•"), owner);
     separator->setFont(ThemeFonts::system(13));
     secondaryLabels_.append(separator);
     return separator;

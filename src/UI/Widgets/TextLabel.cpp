@@ -1,0 +1,105 @@
+#include "UI/Widgets/TextLabel.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+
+namespace vistrel {
+
+namespace {
+
+// Text a label would show on more than one line, expand, or read as markup.
+bool isPlainLine(const QString& text, Qt::TextFormat format) {
+    for (QChar c : text)
+        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text));
+}
+
+} // namespace
+
+bool TextLabel::drawsItself() const {
+    if (wordWrap() || buddy() || frameWidth() != 0 || margin() != 0 || indent() > 0 || movie() ||
+        !pixmap().isNull() || (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) != Qt::NoTextInteraction)
+        return false;
+    const QFont& current = font();
+    if (!measured_ || measuredText_ != text() || measuredFont_ != current) {
+        measuredText_ = text();
+        measuredFont_ = current;
+        measured_ = true;
+        plainLine_ = isPlainLine(measuredText_, textFormat());
+        // Measured as a label measures a line: its bounding box at the top left of a wide area.
+        if (plainLine_)
+            textSize_ = QFontMetrics(current)
+                            .boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignTop, measuredText_)
+                            .size();
+    }
+    return plainLine_;
+}
+
+QSize TextLabel::sizeHint() const {
+    ensurePolished();
+    if (!drawsItself()) return QLabel::sizeHint();
+    const QMargins margins = contentsMargins();
+    return (textSize_ + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()))
+        .expandedTo(minimumSize());
+}
+
+QSize TextLabel::minimumSizeHint() const {
+    // One line of plain text cannot be narrower than itself.
+    ensurePolished();
+    return drawsItself() ? sizeHint() : QLabel::minimumSizeHint();
+}
+
+QString TextLabel::shownText(int) const {
+    return text();
+}
+
+void TextLabel::forgetShownText() {
+    shownWidth_ = -1;
+}
+
+void TextLabel::paintEvent(QPaintEvent* event) {
+    if (!drawsItself()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const QRect area = contentsRect();
+    if (shownWidth_ != area.width() || shownFrom_ != text() || shownFont_ != font()) {
+        shownFrom_ = text();
+        shownFont_ = font();
+        shownWidth_ = area.width();
+        shown_.setText(shownText(shownWidth_));
+        shown_.setTextFormat(Qt::PlainText);
+        shown_.prepare(QTransform(), shownFont_);
+    }
+    if (shown_.text().isEmpty()) return;
+
+    // Placed as a line of text drawn in the area with the label's alignment, which follows the
+    // text's own direction.
+    const Qt::Alignment alignment = QStyle::visualAlignment(
+        shownFrom_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, this->alignment());
+    const qreal width = shown_.size().width();
+    const qreal height = QFontMetricsF(shownFont_).height();
+    qreal x = area.left();
+    qreal y = area.top();
+    if (alignment & Qt::AlignRight)
+        x += area.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x += (area.width() - width) / 2;
+    if (alignment & Qt::AlignBottom)
+        y += area.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y += (area.height() - height) / 2;
+
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    painter.setPen(option.palette.color(foregroundRole()));
+    // A line that does not fit is cut at the area's edges, not at the label's.
+    if (!QRectF(area).contains(QRectF(x, y, width, height))) painter.setClipRect(area);
+    painter.drawStaticText(QPointF(x, y), shown_);
+}
+
+} // namespace vistrel

@@ -1,0 +1,47 @@
+// A label for one line of plain text that lays its text out when the text, font or width changes,
+// not at every paint and every size question. A plain label lays its text out three times for its
+// size hints after each new text and again at every paint; the chips' counts and the status line
+// change and are repainted on every keystroke, and their neighbours are repainted with them.
+// What else a label can show (rich, wrapped or selectable text, several lines, a pixmap, a frame,
+// margins, a mnemonic) is left to QLabel, so the label looks and measures exactly like a plain one.
+#pragma once
+
+#include <QLabel>
+#include <QStaticText>
+
+namespace vistrel {
+
+class TextLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TextLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit TextLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The text as shown in `width` pixels: the whole text here. A label that shortens its text
+    // overrides this and calls forgetShownText() when the way it shortens changes.
+    virtual QString shownText(int width) const;
+    void forgetShownText();
+
+  private:
+    // Whether the label shows its text as one plain line that this class draws and measures.
+    bool drawsItself() const;
+
+    // The text and font the kept size and kind were found for.
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable bool measured_ = false;
+    mutable bool plainLine_ = false;
+    mutable QSize textSize_;
+    // The shown text as laid out, and the text, font and width it was laid out for.
+    QStaticText shown_;
+    QString shownFrom_;
+    QFont shownFont_;
+    int shownWidth_ = -1;
+};
+
+} // namespace vistrel

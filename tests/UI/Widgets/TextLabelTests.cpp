@@ -1,0 +1,101 @@
+// The label keeps its laid-out text and its size between paints: it must look and measure exactly
+// like a plain label in every state it can be in, also after its text, font, size or alignment
+// change, and leave to the plain label what it does not draw itself.
+#include "UI/Widgets/TextLabel.h"
+
+#include <QTest>
+
+using namespace vistrel;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::function<void(QLabel&)> change;
+};
+
+} // namespace
+
+class TextLabelTests : public QObject {
+    Q_OBJECT
+  private slots:
+    void looksAndMeasuresLikeAPlainLabel() {
+        TextLabel kept;
+        QLabel plain;
+        QFont font = plain.font();
+        font.setPixelSize(11);
+        // Each case changes one thing from the one before, so a kept layout or size that should
+        // have been redone shows.
+        const std::vector<Case> cases{
+            {"a count",
+             [&](QLabel& l) {
+                 l.setFont(font);
+                 l.setText(QStringLiteral("21.234"));
+                 l.resize(60, 20);
+             }},
+            {"the next count", [](QLabel& l) { l.setText(QStringLiteral("21.235 results (3.4 GB)")); }},
+            {"a taller area", [](QLabel& l) { l.resize(200, 27); }},
+            {"at the top", [](QLabel& l) { l.setAlignment(Qt::AlignLeft | Qt::AlignTop); }},
+            {"at the bottom right", [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
+            {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+            {"a bold larger font",
+             [&](QLabel& l) {
+                 QFont bold = font;
+                 bold.setPixelSize(13);
+                 bold.setWeight(QFont::DemiBold);
+                 l.setFont(bold);
+             }},
+            {"narrower than the text", [](QLabel& l) { l.resize(50, 27); }},
+            {"an accented text", [](QLabel& l) { l.setText(QStringLiteral("Oggi (2h fa) • Città")); }},
+            {"a right-to-left text",
+             [](QLabel& l) {
+                 l.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                 l.resize(200, 20);
+                 l.setText(QStringLiteral("שלום עולם"));
+             }},
+            {"its own colour",
+             [](QLabel& l) {
+                 l.setText(QStringLiteral("↑↓ Preview"));
+                 QPalette palette = l.palette();
+                 palette.setColor(QPalette::WindowText, QColor(255, 149, 0));
+                 l.setPalette(palette);
+             }},
+            {"disabled", [](QLabel& l) { l.setEnabled(false); }},
+            {"contents margins and a minimum size",
+             [](QLabel& l) {
+                 l.setEnabled(true);
+                 l.setContentsMargins(3, 6, 5, 7);
+                 l.setMinimumSize(150, 0);
+             }},
+            {"empty", [](QLabel& l) { l.setText(QString()); }},
+            // Left to the plain label.
+            {"two lines", [](QLabel& l) { l.setText(QStringLiteral("first\nsecond")); }},
+            {"markup", [](QLabel& l) { l.setText(QStringLiteral("<b>bold</b> text")); }},
+            {"wrapped",
+             [](QLabel& l) {
+                 l.setText(QStringLiteral("a text long enough to wrap in a narrow label"));
+                 l.setWordWrap(true);
+             }},
+            {"a margin",
+             [](QLabel& l) {
+                 l.setWordWrap(false);
+                 l.setMargin(4);
+             }},
+            {"a frame",
+             [](QLabel& l) {
+                 l.setMargin(0);
+                 l.setFrameStyle(QFrame::Box | QFrame::Plain);
+             }},
+        };
+        for (const Case& each : cases) {
+            each.change(kept);
+            each.change(plain);
+            QCOMPARE(kept.sizeHint(), plain.sizeHint());
+            QCOMPARE(kept.minimumSizeHint(), plain.minimumSizeHint());
+            QVERIFY2(kept.grab().toImage() == plain.grab().toImage(), each.name);
+        }
+    }
+};
+
+QTEST_MAIN(TextLabelTests)
+#include "TextLabelTests.moc"
