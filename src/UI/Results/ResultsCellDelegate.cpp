@@ -35,6 +35,9 @@ QRectF nameLabelRect(const QRect& cell) {
     return contentRect(cell).adjusted(labelMargin + iconSize + iconGap, 0, -labelMargin, 0);
 }
 
+// Images of the table's texts painted again: a few screenfuls of a full window.
+constexpr size_t textImageBudget = size_t(4) << 20;
+
 // The baseline that centres the font's line in the rectangle.
 qreal baselineIn(const QRectF& rect, const QFontMetricsF& metrics) {
     return rect.top() + (rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
@@ -46,8 +49,8 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
     : QAbstractItemDelegate(parent), model_(model), name_(ThemeFonts::system(12.5)),
       nameMarked_(ThemeFonts::system(12.5, QFont::Bold)), badge_(ThemeFonts::system(10, QFont::Bold)),
       medium_(ThemeFonts::system(11.5, QFont::Medium)), regular_(ThemeFonts::system(11.5)),
-      ext_(ThemeFonts::system(10.5, QFont::DemiBold)), badgeText_(model.contentBadge()),
-      badgePiece_(layOut(badgeText_, badge_, Ink::badge)) {
+      ext_(ThemeFonts::system(10.5, QFont::DemiBold)), images_(textImageBudget),
+      badgeText_(model.contentBadge()), badgePiece_(layOut(badgeText_, badge_, Ink::badge)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
         if (badgeText_ != model_.contentBadge()) {
@@ -58,6 +61,7 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
             icons_.clear();
             pieces_.clear();
             olderPieces_.clear();
+            images_.clear();
         }
     });
     connect(&model, &QAbstractItemModel::dataChanged, this,
@@ -119,13 +123,15 @@ ResultsCellDelegate::Piece ResultsCellDelegate::layOut(const QString& text, cons
     if (std::optional<UnshapedFont::Line> line = font.plain.line(text)) {
         if (shortenTo >= 0 && line->width > shortenTo)
             line = font.plain.line(font.plain.elidedInMiddle(text, *line, shortenTo));
-        if (line) return Piece{font.plain.glyphRun(*line), &font, line->width, ink};
+        if (line)
+            return Piece{font.plain.glyphRun(*line), &font, line->width, ink,
+                         std::make_shared<TextImages::Image>()};
     }
     QStaticText laidOut(shortenTo >= 0 ? font.metrics.elidedText(text, Qt::ElideMiddle, shortenTo) : text);
     laidOut.setTextFormat(Qt::PlainText); // a name is never markup
     laidOut.prepare(QTransform(), font.font);
     const qreal width = laidOut.size().width();
-    return Piece{std::move(laidOut), &font, width, ink};
+    return Piece{std::move(laidOut), &font, width, ink, nullptr}; // drawn straight, shaped as laid out
 }
 
 qreal ResultsCellDelegate::advance(const QString& text, const Font& font) {
@@ -279,26 +285,29 @@ void ResultsCellDelegate::paintName(QPainter* painter, const QStyleOptionViewIte
 // Every piece sits on the same baseline, in the font it was laid out in (any other font would make
 // the painter lay it out again).
 void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x,
-                                     qreal baseline, const QColor& labelColour, const QPalette& palette) {
+                                     qreal baseline, const QColor& labelColour,
+                                     const QPalette& palette) const {
     for (const Piece& piece : pieces) {
-        painter->setFont(piece.font->font);
-        switch (piece.ink) {
-        case Ink::label:
-            painter->setPen(labelColour);
-            break;
-        case Ink::marked:
-            painter->setPen(VistrelTheme::nsAccentLight());
-            break;
-        case Ink::badge:
-            painter->setPen(ResultsColours::systemOrange(palette));
-            break;
-        }
-        if (const auto* glyphs = std::get_if<QGlyphRun>(&piece.text))
-            painter->drawGlyphRun(QPointF(x, baseline), *glyphs);
-        else
-            painter->drawStaticText(QPointF(x, baseline - piece.font->metrics.ascent()),
-                                    std::get<QStaticText>(piece.text));
+        const QColor colour = piece.ink == Ink::label    ? labelColour
+                              : piece.ink == Ink::marked ? VistrelTheme::nsAccentLight()
+                                                         : ResultsColours::systemOrange(palette);
+        const QPointF origin(x, baseline);
         x += piece.width;
+        if (const auto* glyphs = std::get_if<QGlyphRun>(&piece.text)) {
+            // Two pixels around the glyphs' outlines hold their smoothed edges.
+            const auto box = [glyphs] { return glyphs->boundingRect().adjusted(-2, -2, 2, 2); };
+            if (images_.paint(
+                    painter, piece.image, origin, colour, box,
+                    [glyphs](QPainter* onImage, QPointF at) { onImage->drawGlyphRun(at, *glyphs); }))
+                continue;
+            painter->setPen(colour);
+            painter->drawGlyphRun(origin, *glyphs);
+            continue;
+        }
+        painter->setFont(piece.font->font);
+        painter->setPen(colour);
+        painter->drawStaticText(QPointF(origin.x(), baseline - piece.font->metrics.ascent()),
+                                std::get<QStaticText>(piece.text));
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
+#include "UI/Results/TextImages.h"
 #include "UI/Results/UnshapedText.h"
 
 #include <QAbstractItemDelegate>
@@ -52,7 +53,8 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         UnshapedFont plain;
         explicit Font(QFont value) : font(unshaped(value)), metrics(font), plain(font) {}
         static QFont unshaped(QFont value) {
-            value.setStyleStrategy(QFont::PreferNoShaping);
+            // Grey smoothing, which the text images can hold, on every desktop.
+            value.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
             return value;
         }
     };
@@ -64,11 +66,13 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         Ink ink = Ink::label;
     };
     // Text laid out once and drawn as often as the cell is painted: plain glyphs, or Qt's layout.
+    // Plain glyphs are drawn once more into an image that later paints copy.
     struct Piece {
         std::variant<QGlyphRun, QStaticText> text;
         const Font* font = nullptr;
         qreal width = 0;
         Ink ink = Ink::label;
+        TextImages::Slot image;
     };
     // A cell's text as laid out for one width: a label is one piece, a name one per run and the
     // badge.
@@ -106,8 +110,8 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     void layOutName(LaidOutCell& cell, int row, qreal width) const;
     static std::vector<StyledRun> shortenedRuns(const QString& shortened, const std::vector<StyledRun>& runs);
     void paintName(QPainter* painter, const QStyleOptionViewItem& option, int row) const;
-    static void drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal baseline,
-                           const QColor& labelColour, const QPalette& palette);
+    void drawPieces(QPainter* painter, const std::vector<Piece>& pieces, qreal x, qreal baseline,
+                    const QColor& labelColour, const QPalette& palette) const;
     const QPixmap& iconPixmap(const SearchResultItem& item, qreal devicePixelRatio) const;
 
     const ResultsTableModel& model_;
@@ -122,6 +126,8 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     // Laid-out texts of the recent reloads, a few screenfuls, in a newer and an older half.
     mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> pieces_;
     mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> olderPieces_;
+    // Images of the texts painted last, a few screenfuls.
+    mutable TextImages images_;
     QString badgeText_;
     Piece badgePiece_;
     // Icons by extension ("/" for folders) at the last device pixel ratio painted; dropped when the

@@ -1,0 +1,97 @@
+#include "UI/Results/TextImages.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vistrel {
+
+namespace {
+
+bool isWhole(qreal value) {
+    return value == std::floor(value);
+}
+
+// A painter that lays the text's pixels over the window as they are, on whole pixels.
+bool serves(QPainter* painter) {
+    const QTransform& transform = painter->worldTransform();
+    return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+           painter->opacity() == 1.0 && painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+           transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) &&
+           isWhole(transform.dy()) && isWhole(painter->device()->devicePixelRatio());
+}
+
+} // namespace
+
+bool TextImages::paint(QPainter* painter, const Slot& slot, QPointF origin, const QColor& colour,
+                       const Box& box, const Draw& draw) {
+    if (!serves(painter)) return false;
+    const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+    const QPointF fraction = origin - whole;
+    const qreal ratio = painter->device()->devicePixelRatio();
+    Image& kept = *slot;
+    if (kept.colour != colour || kept.fraction != fraction || kept.ratio != ratio) {
+        // Making an image costs a little more than drawing the text, so a text painted once (most
+        // names in a new list) is drawn straight; one painted again the same way gets an image.
+        dropImage(kept);
+        kept.colour = colour;
+        kept.fraction = fraction;
+        kept.ratio = ratio;
+        return false;
+    }
+    if (kept.image.isNull()) drawImage(kept, slot, box(), draw);
+    painter->drawImage(whole + QPointF(kept.corner), kept.image);
+    return true;
+}
+
+void TextImages::dropImage(Image& kept) {
+    if (kept.image.isNull()) return;
+    bytes_ -= size_t(kept.image.sizeInBytes());
+    kept.image = QImage();
+}
+
+void TextImages::drawImage(Image& kept, const Slot& slot, const QRectF& box, const Draw& draw) {
+    // The image's corner on a whole pixel up and left of the box, its far edge past the box moved by
+    // the fraction.
+    const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
+    const QSize size(int(std::ceil(box.right() + 1)) - corner.x(),
+                     int(std::ceil(box.bottom() + 1)) - corner.y());
+    const qreal ratio = kept.ratio;
+    const auto bytes = size_t(size.width() * ratio) * size_t(size.height() * ratio) * 4;
+    makeRoomFor(bytes, ratio);
+
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter onImage(&image);
+        onImage.setPen(kept.colour);
+        draw(&onImage, kept.fraction - QPointF(corner));
+    }
+    kept.image = std::move(image);
+    kept.corner = corner;
+    kept.drawing = ++drawings_;
+    bytes_ += size_t(kept.image.sizeInBytes());
+    drawn_.emplace_back(slot, kept.drawing);
+}
+
+void TextImages::makeRoomFor(std::size_t bytes, qreal ratio) {
+    const auto budget = size_t(qreal(budgetBytes_) * ratio * ratio);
+    while (!drawn_.empty() && bytes_ + bytes > budget) {
+        auto [slot, drawing] = std::move(drawn_.front());
+        drawn_.pop_front();
+        if (slot->drawing != drawing || slot->image.isNull()) continue; // drawn again since, or dropped
+        bytes_ -= size_t(slot->image.sizeInBytes());
+        slot->image = QImage();
+    }
+}
+
+void TextImages::clear() {
+    for (auto& [slot, drawing] : drawn_)
+        if (slot->drawing == drawing) slot->image = QImage();
+    drawn_.clear();
+    bytes_ = 0;
+}
+
+} // namespace vistrel

@@ -1,0 +1,72 @@
+// Texts drawn once into images, in their colour on a clear ground, and copied onto the table at
+// each paint. Qt blends a glyph into the window one pixel at a time, which makes drawing the text
+// most of a table's paint; copying a ready image of the same text costs an eighth of that. The
+// pixels are the same: a text drawn onto a clear ground and then laid over the window blends as the
+// text drawn straight onto it (but for a rounding by one level where the smoothed edges of two
+// glyphs overlap), as long as it keeps its place within a pixel, its colour and its scale, which
+// are part of what an image is kept for.
+//
+// Each laid-out text owns a slot, shared by its copies; the images live within a memory budget and
+// the oldest are dropped first. Only a painter that draws plain text plainly is served: where it
+// would transform, fade or compose the text otherwise, the caller draws the text itself.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QPainter;
+
+namespace vistrel {
+
+class TextImages {
+  public:
+    struct Image {
+        QImage image;
+        // How the text was last painted, which its image is made for.
+        QColor colour;
+        QPointF fraction;
+        qreal ratio = 0;
+        QPoint corner;        // of the image, relative to the whole pixel of the text's origin
+        uint64_t drawing = 0; // which drawing of the slot the image is
+    };
+    using Slot = std::shared_ptr<Image>;
+    // Draws the text with its baseline origin at the point, in the painter's pen.
+    using Draw = std::function<void(QPainter*, QPointF)>;
+    // Every pixel the text may touch, relative to its origin; asked only when an image is made.
+    using Box = std::function<QRectF()>;
+
+    // The budget holds at one device pixel per design pixel and grows with the square of the ratio.
+    explicit TextImages(std::size_t budgetBytes) : budgetBytes_(budgetBytes) {}
+
+    // Copies the image of `slot` with the text's baseline origin at `origin`, making the image first
+    // when it is missing. False, and nothing drawn, when the text was last painted in another
+    // colour, place within a pixel or scale (or never), or when the painter is not one the images
+    // serve: the caller then draws the text itself.
+    bool paint(QPainter* painter, const Slot& slot, QPointF origin, const QColor& colour, const Box& box,
+               const Draw& draw);
+    void clear();
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    void drawImage(Image& kept, const Slot& slot, const QRectF& box, const Draw& draw);
+    void dropImage(Image& kept);
+    void makeRoomFor(std::size_t bytes, qreal ratio);
+
+    std::size_t budgetBytes_;
+    std::size_t bytes_ = 0;
+    uint64_t drawings_ = 0;
+    // The slots drawn, the oldest first, each with the drawing it was listed for; a slot drawn
+    // again is listed again and its older entry is passed over.
+    std::deque<std::pair<Slot, uint64_t>> drawn_;
+};
+
+} // namespace vistrel

@@ -1,0 +1,212 @@
+// A text copied from its image must show the pixels of the text drawn straight onto the window,
+// wherever it lands within a pixel, in any colour, on any ground and at any scale; an image is
+// made only for a text painted twice the same way, and never copied for another place, colour or
+// scale; the budget must hold.
+#include "UI/Results/TextImages.h"
+#include "UI/Results/UnshapedText.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace vistrel;
+
+namespace {
+
+QFont fontOf(int pixelSize, QFont::Weight weight) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+QGlyphRun runOf(const QString& text, const QFont& font) {
+    const UnshapedFont plain(font);
+    const std::optional<UnshapedFont::Line> line = plain.line(text);
+    return line ? plain.glyphRun(*line) : QGlyphRun();
+}
+
+QImage ground(qreal ratio, const QColor& colour) {
+    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(colour);
+    return image;
+}
+
+QImage drawnStraight(const QGlyphRun& run, QPointF origin, const QColor& colour, qreal ratio,
+                     const QColor& under) {
+    QImage image = ground(ratio, under);
+    QPainter painter(&image);
+    painter.setPen(colour);
+    painter.drawGlyphRun(origin, run);
+    return image;
+}
+
+// Equal, but where the smoothed edges of two neighbouring glyphs overlap: there the two ways round
+// a blend by one level at most, at most one pixel a glyph.
+bool sameText(const QImage& copied, const QImage& straight, const QGlyphRun& run) {
+    if (copied.size() != straight.size()) return false;
+    qsizetype differing = 0;
+    for (int y = 0; y < copied.height(); ++y) {
+        for (int x = 0; x < copied.width(); ++x) {
+            const QRgb a = copied.pixel(x, y);
+            const QRgb b = straight.pixel(x, y);
+            if (a == b) continue;
+            ++differing;
+            for (int shift : {0, 8, 16, 24})
+                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 1) return false;
+        }
+    }
+    return differing <= run.glyphIndexes().size();
+}
+
+// Paints a text as the table does: from its image where there is one, else straight.
+struct Painter {
+    TextImages images{size_t(1) << 20};
+    TextImages::Slot slot = std::make_shared<TextImages::Image>();
+    int imagesMade = 0;
+    bool copied = false; // at the last paint
+
+    QImage painted(const QGlyphRun& run, QPointF origin, const QColor& colour, qreal ratio,
+                   const QColor& under) {
+        QImage image = ground(ratio, under);
+        QPainter painter(&image);
+        copied = images.paint(
+            &painter, slot, origin, colour, [&] { return run.boundingRect().adjusted(-2, -2, 2, 2); },
+            [&](QPainter* onImage, QPointF at) {
+                ++imagesMade;
+                onImage->drawGlyphRun(at, run);
+            });
+        if (!copied) {
+            painter.setPen(colour);
+            painter.drawGlyphRun(origin, run);
+        }
+        return image;
+    }
+};
+
+} // namespace
+
+class TextImagesTests : public QObject {
+    Q_OBJECT
+  private slots:
+    void copiesShowTheTextAsDrawnStraight() {
+        const QList<QFont> fonts{fontOf(13, QFont::Normal), fontOf(13, QFont::Bold),
+                                 fontOf(11, QFont::DemiBold)};
+        const QStringList texts{QStringLiteral("report-final (2).pdf"),
+                                QStringLiteral("/home/someone/Documents/Client Work 2024"),
+                                QStringLiteral("Ǻjgyp|ÅÉ Wolf ffi Tw 18/12/2026, 09:41"),
+                                QStringLiteral("12,3 MB")};
+        const QList<QColor> grounds{Qt::white, QColor(0, 99, 225), QColor(30, 30, 30)};
+        const QList<QColor> inks{QColor(20, 20, 20), Qt::white, QColor(255, 149, 0),
+                                 QColor(10, 132, 255, 160)};
+        const QList<QPointF> origins{{3, 16}, {3.25, 16.5}, {7.671875, 15.3125}, {120.5, 22.75}};
+        for (qreal ratio : {1.0, 2.0}) {
+            for (const QFont& font : fonts) {
+                for (const QString& text : texts) {
+                    const QGlyphRun run = runOf(text, font);
+                    QVERIFY(!run.glyphIndexes().isEmpty());
+                    Painter table;
+                    for (int i = 0; i < origins.size(); ++i) {
+                        const QPointF origin = origins[i];
+                        const QColor ink = inks[i % inks.size()];
+                        const QColor under = grounds[i % grounds.size()];
+                        table.painted(run, origin, ink, ratio, under); // drawn straight, the first time
+                        const QImage copied = table.painted(run, origin, ink, ratio, under);
+                        QVERIFY(table.copied);
+                        QVERIFY2(sameText(copied, drawnStraight(run, origin, ink, ratio, under), run),
+                                 qPrintable(QStringLiteral("\"%1\" at (%2, %3), ratio %4")
+                                                .arg(text)
+                                                .arg(origin.x())
+                                                .arg(origin.y())
+                                                .arg(ratio)));
+                    }
+                }
+            }
+        }
+    }
+
+    void anImageIsMadeForATextPaintedAgainTheSameWayAndCopiedOnlySo() {
+        const QGlyphRun run = runOf(QStringLiteral("Quarterly Report.pdf"), fontOf(13, QFont::Normal));
+        const QColor ink(20, 20, 20);
+        Painter table;
+        struct Step {
+            QPointF origin;
+            QColor ink;
+            qreal ratio;
+            bool copied;
+            int imagesMade; // after the step
+        };
+        const std::vector<Step> steps{
+            {{4, 16}, ink, 1, false, 0},    // painted once: straight
+            {{40, 18}, ink, 1, true, 1},    // again, on another whole pixel: an image
+            {{8, 20}, ink, 1, true, 1},     // and again: the same image
+            {{40.5, 18}, ink, 1, false, 1}, // another place within a pixel
+            {{40.5, 18}, ink, 1, true, 2},       {{40.5, 18}, Qt::white, 1, false, 2}, // another colour
+            {{40.5, 18}, Qt::white, 1, true, 3}, {{40.5, 18}, Qt::white, 2, false, 3}, // another scale
+            {{10.5, 20}, Qt::white, 2, true, 4}, {{10.5, 20}, ink, 2, false, 4},
+        };
+        for (const Step& step : steps) {
+            QVERIFY(sameText(table.painted(run, step.origin, step.ink, step.ratio, Qt::white),
+                             drawnStraight(run, step.origin, step.ink, step.ratio, Qt::white), run));
+            QCOMPARE(table.copied, step.copied);
+            QCOMPARE(table.imagesMade, step.imagesMade);
+        }
+    }
+
+    void theOldestImagesGoFirstWithinTheBudget() {
+        const QFont font = fontOf(13, QFont::Normal);
+        const QGlyphRun run = runOf(QStringLiteral("Quarterly Report.pdf"), font);
+        const QColor ink(20, 20, 20);
+        // Room for two images of this text.
+        Painter probe;
+        for (int twice = 0; twice < 2; ++twice)
+            probe.painted(run, {4, 16}, ink, 1, Qt::white);
+        const size_t imageBytes = probe.images.bytes();
+        QVERIFY(imageBytes > 0);
+        TextImages images(imageBytes * 2);
+        std::vector<TextImages::Slot> kept;
+        for (int text = 0; text < 3; ++text) {
+            kept.push_back(std::make_shared<TextImages::Image>());
+            for (int twice = 0; twice < 2; ++twice) {
+                QImage image = ground(1, Qt::white);
+                QPainter painter(&image);
+                images.paint(
+                    &painter, kept.back(), {4, 16}, ink,
+                    [&] { return run.boundingRect().adjusted(-2, -2, 2, 2); },
+                    [&](QPainter* onImage, QPointF at) { onImage->drawGlyphRun(at, run); });
+            }
+        }
+        QCOMPARE(images.bytes(), imageBytes * 2);
+        QVERIFY(kept[0]->image.isNull());
+        QVERIFY(!kept[1]->image.isNull());
+        QVERIFY(!kept[2]->image.isNull());
+        images.clear();
+        QCOMPARE(images.bytes(), size_t(0));
+        QVERIFY(kept[2]->image.isNull());
+    }
+
+    void aPainterThatWouldChangeTheTextIsNotServed() {
+        const QGlyphRun run = runOf(QStringLiteral("report.pdf"), fontOf(13, QFont::Normal));
+        const std::vector<std::pair<const char*, std::function<void(QPainter&)>>> states{
+            {"faded", [](QPainter& p) { p.setOpacity(0.5); }},
+            {"rotated", [](QPainter& p) { p.rotate(10); }},
+            {"moved by half a pixel", [](QPainter& p) { p.translate(0.5, 0); }},
+            {"composed otherwise",
+             [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+        };
+        for (const auto& [name, state] : states) {
+            TextImages images(size_t(1) << 20);
+            QImage image = ground(1, Qt::white);
+            QPainter painter(&image);
+            state(painter);
+            QVERIFY2(!images.paint(
+                         &painter, std::make_shared<TextImages::Image>(), {4, 16}, Qt::black,
+                         [&] { return run.boundingRect(); }, [](QPainter*, QPointF) {}),
+                     name);
+        }
+    }
+};
+
+QTEST_MAIN(TextImagesTests)
+#include "TextImagesTests.moc"
