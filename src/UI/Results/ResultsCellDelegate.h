@@ -8,7 +8,7 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
-#include "UI/Results/TextImages.h"
+#include "UI/Widgets/TextImages.h"
 #include "UI/Results/UnshapedText.h"
 
 #include <QAbstractItemDelegate>

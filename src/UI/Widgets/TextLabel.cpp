@@ -5,9 +5,17 @@
 #include <QStyleOption>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace vistrel {
 
 namespace {
+
+// The images of the labels' texts, a few windowfuls.
+TextImages& labelImages() {
+    static TextImages images(size_t(1) << 20);
+    return images;
+}
 
 // Text a label would show on more than one line, expand, or read as markup.
 bool isPlainLine(const QString& text, Qt::TextFormat format) {
@@ -73,6 +81,7 @@ void TextLabel::paintEvent(QPaintEvent* event) {
         shown_.setText(shownText(shownWidth_));
         shown_.setTextFormat(Qt::PlainText);
         shown_.prepare(QTransform(), shownFont_);
+        labelImages().drop(image_);
     }
     if (shown_.text().isEmpty()) return;
 
@@ -95,11 +104,22 @@ void TextLabel::paintEvent(QPaintEvent* event) {
 
     QStyleOption option;
     option.initFrom(this);
+    const QColor colour = option.palette.color(foregroundRole());
     QPainter painter(this);
-    painter.setPen(option.palette.color(foregroundRole()));
+    painter.setPen(colour);
     // A line that does not fit is cut at the area's edges, not at the label's.
     if (!QRectF(area).contains(QRectF(x, y, width, height))) painter.setClipRect(area);
-    painter.drawStaticText(QPointF(x, y), shown_);
+    // Marks and letters may stand out of the line's box by up to half its height.
+    const auto box = [&] {
+        const qreal margin = std::ceil(height / 2);
+        return QRectF(-margin, -margin, width + 2 * margin, height + 2 * margin);
+    };
+    const auto draw = [this](QPainter* onImage, QPointF at) {
+        onImage->setFont(shownFont_);
+        onImage->drawStaticText(at, shown_);
+    };
+    if (!labelImages().paint(&painter, image_, QPointF(x, y), colour, box, draw))
+        painter.drawStaticText(QPointF(x, y), shown_);
 }
 
 } // namespace vistrel

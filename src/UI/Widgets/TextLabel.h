@@ -1,10 +1,13 @@
 // A label for one line of plain text that lays its text out when the text, font or width changes,
 // not at every paint and every size question. A plain label lays its text out three times for its
 // size hints after each new text and again at every paint; the chips' counts and the status line
-// change and are repainted on every keystroke, and their neighbours are repainted with them.
+// change and are repainted on every keystroke, and their neighbours are repainted with them; a
+// text repainted unchanged is copied from an image.
 // What else a label can show (rich, wrapped or selectable text, several lines, a pixmap, a frame,
 // margins, a mnemonic) is left to QLabel, so the label looks and measures exactly like a plain one.
 #pragma once
+
+#include "UI/Widgets/TextImages.h"
 
 #include <QLabel>
 #include <QStaticText>
@@ -42,6 +45,8 @@ class TextLabel : public QLabel {
     QString shownFrom_;
     QFont shownFont_;
     int shownWidth_ = -1;
+    // The shown text's image, once it is painted again unchanged.
+    TextImages::Slot image_ = std::make_shared<TextImages::Image>();
 };
 
 } // namespace vistrel

@@ -2,11 +2,14 @@
 // wherever it lands within a pixel, in any colour, on any ground and at any scale; an image is
 // made only for a text painted twice the same way, and never copied for another place, colour or
 // scale; the budget must hold.
-#include "UI/Results/TextImages.h"
 #include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/SameText.h"
+#include "UI/Widgets/TextImages.h"
 
 #include <QPainter>
 #include <QTest>
+
+#include <tuple>
 
 using namespace vistrel;
 
@@ -40,24 +43,6 @@ QImage drawnStraight(const QGlyphRun& run, QPointF origin, const QColor& colour,
     painter.setPen(colour);
     painter.drawGlyphRun(origin, run);
     return image;
-}
-
-// Equal, but where the smoothed edges of two neighbouring glyphs overlap: there the two ways round
-// a blend by one level at most, at most one pixel a glyph.
-bool sameText(const QImage& copied, const QImage& straight, const QGlyphRun& run) {
-    if (copied.size() != straight.size()) return false;
-    qsizetype differing = 0;
-    for (int y = 0; y < copied.height(); ++y) {
-        for (int x = 0; x < copied.width(); ++x) {
-            const QRgb a = copied.pixel(x, y);
-            const QRgb b = straight.pixel(x, y);
-            if (a == b) continue;
-            ++differing;
-            for (int shift : {0, 8, 16, 24})
-                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 1) return false;
-        }
-    }
-    return differing <= run.glyphIndexes().size();
 }
 
 // Paints a text as the table does: from its image where there is one, else straight.
@@ -114,7 +99,8 @@ class TextImagesTests : public QObject {
                         table.painted(run, origin, ink, ratio, under); // drawn straight, the first time
                         const QImage copied = table.painted(run, origin, ink, ratio, under);
                         QVERIFY(table.copied);
-                        QVERIFY2(sameText(copied, drawnStraight(run, origin, ink, ratio, under), run),
+                        QVERIFY2(sameText(copied, drawnStraight(run, origin, ink, ratio, under),
+                                          run.glyphIndexes().size()),
                                  qPrintable(QStringLiteral("\"%1\" at (%2, %3), ratio %4")
                                                 .arg(text)
                                                 .arg(origin.x())
@@ -148,7 +134,8 @@ class TextImagesTests : public QObject {
         };
         for (const Step& step : steps) {
             QVERIFY(sameText(table.painted(run, step.origin, step.ink, step.ratio, Qt::white),
-                             drawnStraight(run, step.origin, step.ink, step.ratio, Qt::white), run));
+                             drawnStraight(run, step.origin, step.ink, step.ratio, Qt::white),
+                             run.glyphIndexes().size()));
             QCOMPARE(table.copied, step.copied);
             QCOMPARE(table.imagesMade, step.imagesMade);
         }
@@ -188,22 +175,29 @@ class TextImagesTests : public QObject {
 
     void aPainterThatWouldChangeTheTextIsNotServed() {
         const QGlyphRun run = runOf(QStringLiteral("report.pdf"), fontOf(13, QFont::Normal));
-        const std::vector<std::pair<const char*, std::function<void(QPainter&)>>> states{
-            {"faded", [](QPainter& p) { p.setOpacity(0.5); }},
-            {"rotated", [](QPainter& p) { p.rotate(10); }},
-            {"moved by half a pixel", [](QPainter& p) { p.translate(0.5, 0); }},
+        const std::vector<std::tuple<const char*, std::function<void(QPainter&)>, bool>> states{
+            {"plain", [](QPainter&) {}, true},
+            {"faded", [](QPainter& p) { p.setOpacity(0.5); }, false},
+            {"rotated", [](QPainter& p) { p.rotate(10); }, false},
+            {"moved by half a pixel", [](QPainter& p) { p.translate(0.5, 0); }, false},
             {"composed otherwise",
-             [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+             [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, false},
+            {"left of the device's origin", [](QPainter& p) { p.translate(-20, 0); }, false},
+            {"above the device's origin", [](QPainter& p) { p.translate(0, -20); }, false},
         };
-        for (const auto& [name, state] : states) {
+        for (const auto& [name, state, served] : states) {
             TextImages images(size_t(1) << 20);
-            QImage image = ground(1, Qt::white);
-            QPainter painter(&image);
-            state(painter);
-            QVERIFY2(!images.paint(
-                         &painter, std::make_shared<TextImages::Image>(), {4, 16}, Qt::black,
-                         [&] { return run.boundingRect(); }, [](QPainter*, QPointF) {}),
-                     name);
+            const TextImages::Slot slot = std::make_shared<TextImages::Image>();
+            bool copied = false;
+            for (int twice = 0; twice < 2; ++twice) {
+                QImage image = ground(1, Qt::white);
+                QPainter painter(&image);
+                state(painter);
+                copied = images.paint(
+                    &painter, slot, {4, 16}, Qt::black, [&] { return run.boundingRect(); },
+                    [&](QPainter* onImage, QPointF at) { onImage->drawGlyphRun(at, run); });
+            }
+            QVERIFY2(copied == served, name);
         }
     }
 };

@@ -1,4 +1,4 @@
-// Texts drawn once into images, in their colour on a clear ground, and copied onto the table at
+// Texts drawn once into images, in their colour on a clear ground, and copied onto the window at
 // each paint. Qt blends a glyph into the window one pixel at a time, which makes drawing the text
 // most of a table's paint; copying a ready image of the same text costs an eighth of that. The
 // pixels are the same: a text drawn onto a clear ground and then laid over the window blends as the
@@ -53,6 +53,11 @@ class TextImages {
     // serve: the caller then draws the text itself.
     bool paint(QPainter* painter, const Slot& slot, QPointF origin, const QColor& colour, const Box& box,
                const Draw& draw);
+    // Lets go of the slot's image, for a text that changed; the new text is first drawn straight.
+    void drop(const Slot& slot) {
+        dropImage(*slot);
+        slot->ratio = 0;
+    }
     void clear();
     std::size_t bytes() const { return bytes_; }
 

@@ -1,4 +1,4 @@
-#include "UI/Results/TextImages.h"
+#include "UI/Widgets/TextImages.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -13,20 +13,24 @@ bool isWhole(qreal value) {
     return value == std::floor(value);
 }
 
-// A painter that lays the text's pixels over the window as they are, on whole pixels.
-bool serves(QPainter* painter) {
+// A painter that lays the text's pixels over the window as they are, on whole pixels. Qt places
+// glyphs within a pixel differently left of or above the device's origin than right of or below
+// it, so a text starting there (in a row scrolled partly out of sight) is drawn straight.
+bool serves(QPainter* painter, QPointF origin) {
     const QTransform& transform = painter->worldTransform();
+    const QPointF onDevice = painter->deviceTransform().map(origin);
     return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
            painter->opacity() == 1.0 && painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
            transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) &&
-           isWhole(transform.dy()) && isWhole(painter->device()->devicePixelRatio());
+           isWhole(transform.dy()) && isWhole(painter->device()->devicePixelRatio()) && origin.x() >= 0 &&
+           origin.y() >= 0 && onDevice.x() >= 0 && onDevice.y() >= 0;
 }
 
 } // namespace
 
 bool TextImages::paint(QPainter* painter, const Slot& slot, QPointF origin, const QColor& colour,
                        const Box& box, const Draw& draw) {
-    if (!serves(painter)) return false;
+    if (!serves(painter, origin)) return false;
     const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
     const QPointF fraction = origin - whole;
     const qreal ratio = painter->device()->devicePixelRatio();
