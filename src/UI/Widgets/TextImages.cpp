@@ -32,19 +32,21 @@ bool TextImages::paint(QPainter* painter, const Slot& slot, QPointF origin, cons
                        const Box& box, const Draw& draw) {
     if (!serves(painter, origin)) return false;
     const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    const QPointF fraction = origin - whole;
-    const qreal ratio = painter->device()->devicePixelRatio();
+    const Way way{colour, origin - whole, painter->device()->devicePixelRatio()};
     Image& kept = *slot;
-    if (kept.colour != colour || kept.fraction != fraction || kept.ratio != ratio) {
+    if (kept.image.isNull() || !(kept.madeFor == way)) {
         // Making an image costs a little more than drawing the text, so a text painted once (most
-        // names in a new list) is drawn straight; one painted again the same way gets an image.
+        // names in a new list) is drawn straight, and so is one painted in turns two ways (a date
+        // on the selected row and on the others).
+        if (!(kept.lastAsked == way)) {
+            kept.lastAsked = way;
+            return false;
+        }
         dropImage(kept);
-        kept.colour = colour;
-        kept.fraction = fraction;
-        kept.ratio = ratio;
-        return false;
+        kept.madeFor = way;
+        drawImage(kept, slot, box(), draw);
     }
-    if (kept.image.isNull()) drawImage(kept, slot, box(), draw);
+    kept.lastAsked = way;
     painter->drawImage(whole + QPointF(kept.corner), kept.image);
     return true;
 }
@@ -61,7 +63,7 @@ void TextImages::drawImage(Image& kept, const Slot& slot, const QRectF& box, con
     const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
     const QSize size(int(std::ceil(box.right() + 1)) - corner.x(),
                      int(std::ceil(box.bottom() + 1)) - corner.y());
-    const qreal ratio = kept.ratio;
+    const qreal ratio = kept.madeFor.ratio;
     const auto bytes = size_t(size.width() * ratio) * size_t(size.height() * ratio) * 4;
     makeRoomFor(bytes, ratio);
 
@@ -70,8 +72,8 @@ void TextImages::drawImage(Image& kept, const Slot& slot, const QRectF& box, con
     image.fill(Qt::transparent);
     {
         QPainter onImage(&image);
-        onImage.setPen(kept.colour);
-        draw(&onImage, kept.fraction - QPointF(corner));
+        onImage.setPen(kept.madeFor.colour);
+        draw(&onImage, kept.madeFor.fraction - QPointF(corner));
     }
     kept.image = std::move(image);
     kept.corner = corner;

@@ -29,12 +29,17 @@ namespace vistrel {
 
 class TextImages {
   public:
-    struct Image {
-        QImage image;
-        // How the text was last painted, which its image is made for.
+    // How a text is painted: its colour, its origin's place within a pixel and the scale.
+    struct Way {
         QColor colour;
         QPointF fraction;
         qreal ratio = 0;
+        bool operator==(const Way&) const = default;
+    };
+    struct Image {
+        QImage image;
+        Way madeFor;
+        Way lastAsked;
         QPoint corner;        // of the image, relative to the whole pixel of the text's origin
         uint64_t drawing = 0; // which drawing of the slot the image is
     };
@@ -47,16 +52,16 @@ class TextImages {
     // The budget holds at one device pixel per design pixel and grows with the square of the ratio.
     explicit TextImages(std::size_t budgetBytes) : budgetBytes_(budgetBytes) {}
 
-    // Copies the image of `slot` with the text's baseline origin at `origin`, making the image first
-    // when it is missing. False, and nothing drawn, when the text was last painted in another
-    // colour, place within a pixel or scale (or never), or when the painter is not one the images
-    // serve: the caller then draws the text itself.
+    // Copies the image of `slot` with the text's baseline origin at `origin`. An image is made for
+    // a way of painting the text asked for twice in a row, and replaces the one made for another
+    // way. False, and nothing drawn, when there is no image for this way yet, or when the painter
+    // is not one the images serve: the caller then draws the text itself.
     bool paint(QPainter* painter, const Slot& slot, QPointF origin, const QColor& colour, const Box& box,
                const Draw& draw);
     // Lets go of the slot's image, for a text that changed; the new text is first drawn straight.
     void drop(const Slot& slot) {
         dropImage(*slot);
-        slot->ratio = 0;
+        slot->lastAsked = {};
     }
     void clear();
     std::size_t bytes() const { return bytes_; }

@@ -1,7 +1,7 @@
 // A text copied from its image must show the pixels of the text drawn straight onto the window,
 // wherever it lands within a pixel, in any colour, on any ground and at any scale; an image is
-// made only for a text painted twice the same way, and never copied for another place, colour or
-// scale; the budget must hold.
+// made only for a text painted twice in a row the same way, and never copied for another place,
+// colour or scale; the budget must hold.
 #include "UI/Results/UnshapedText.h"
 #include "UI/Widgets/SameText.h"
 #include "UI/Widgets/TextImages.h"
@@ -30,7 +30,7 @@ QGlyphRun runOf(const QString& text, const QFont& font) {
 }
 
 QImage ground(qreal ratio, const QColor& colour) {
-    QImage image(QSize(420, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(420, 140) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(colour);
     return image;
@@ -112,7 +112,7 @@ class TextImagesTests : public QObject {
         }
     }
 
-    void anImageIsMadeForATextPaintedAgainTheSameWayAndCopiedOnlySo() {
+    void anImageIsMadeForATextPaintedTwiceInARowTheSameWayAndCopiedOnlySo() {
         const QGlyphRun run = runOf(QStringLiteral("Quarterly Report.pdf"), fontOf(13, QFont::Normal));
         const QColor ink(20, 20, 20);
         Painter table;
@@ -123,14 +123,22 @@ class TextImagesTests : public QObject {
             bool copied;
             int imagesMade; // after the step
         };
+        const QColor selected = Qt::white;
         const std::vector<Step> steps{
-            {{4, 16}, ink, 1, false, 0},    // painted once: straight
-            {{40, 18}, ink, 1, true, 1},    // again, on another whole pixel: an image
-            {{8, 20}, ink, 1, true, 1},     // and again: the same image
-            {{40.5, 18}, ink, 1, false, 1}, // another place within a pixel
-            {{40.5, 18}, ink, 1, true, 2},       {{40.5, 18}, Qt::white, 1, false, 2}, // another colour
-            {{40.5, 18}, Qt::white, 1, true, 3}, {{40.5, 18}, Qt::white, 2, false, 3}, // another scale
-            {{10.5, 20}, Qt::white, 2, true, 4}, {{10.5, 20}, ink, 2, false, 4},
+            {{4, 16}, ink, 1, false, 0},      // painted once: straight
+            {{40, 18}, ink, 1, true, 1},      // again, on another whole pixel: an image
+            {{8, 20}, ink, 1, true, 1},       // and again: the same image
+            {{8, 45}, selected, 1, false, 1}, // in turns with another colour: that one straight
+            {{8, 70}, ink, 1, true, 1},
+            {{8, 95}, selected, 1, false, 1},
+            {{8, 120}, ink, 1, true, 1},
+            {{40.5, 18}, ink, 1, false, 1}, // another place within a pixel, twice in a row
+            {{40.5, 18}, ink, 1, true, 2},
+            {{40.5, 18}, selected, 1, false, 2}, // another colour, twice in a row
+            {{40.5, 18}, selected, 1, true, 3},
+            {{40.5, 18}, selected, 2, false, 3}, // another scale, twice in a row
+            {{10.5, 20}, selected, 2, true, 4},
+            {{10.5, 20}, ink, 2, false, 4},
         };
         for (const Step& step : steps) {
             QVERIFY(sameText(table.painted(run, step.origin, step.ink, step.ratio, Qt::white),
