@@ -69,7 +69,12 @@ void TextLabel::forgetShownText() {
 }
 
 void TextLabel::paintEvent(QPaintEvent* event) {
-    if (!drawsItself()) {
+    // On a scaled screen Qt centres or right-aligns a line by its width at the device's pixels,
+    // which this label does not know.
+    const bool leftAligned =
+        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()) &
+        Qt::AlignLeft;
+    if (!drawsItself() || (!leftAligned && devicePixelRatio() != 1)) {
         QLabel::paintEvent(event);
         return;
     }
