@@ -13,6 +13,11 @@ bool isWhole(qreal value) {
     return value == std::floor(value);
 }
 
+// Whether a listed entry still stands for the slot's image.
+bool holdsImage(const TextImages::Slot& slot, uint64_t drawing) {
+    return slot->drawing == drawing && !slot->image.isNull();
+}
+
 // A painter that lays the text's pixels over the window as they are, on whole pixels. Qt places
 // glyphs within a pixel differently left of or above the device's origin than right of or below
 // it, so a text starting there (in a row scrolled partly out of sight) is drawn straight.
@@ -54,6 +59,7 @@ bool TextImages::paint(QPainter* painter, const Slot& slot, QPointF origin, cons
 void TextImages::dropImage(Image& kept) {
     if (kept.image.isNull()) return;
     bytes_ -= size_t(kept.image.sizeInBytes());
+    --images_;
     kept.image = QImage();
 }
 
@@ -79,7 +85,11 @@ void TextImages::drawImage(Image& kept, const Slot& slot, const QRectF& box, con
     kept.corner = corner;
     kept.drawing = ++drawings_;
     bytes_ += size_t(kept.image.sizeInBytes());
+    ++images_;
     drawn_.emplace_back(slot, kept.drawing);
+    // A label whose text changes on every keystroke drops an image each time, well within the budget.
+    if (drawn_.size() > 2 * images_ + 64)
+        std::erase_if(drawn_, [](const auto& entry) { return !holdsImage(entry.first, entry.second); });
 }
 
 void TextImages::makeRoomFor(std::size_t bytes, qreal ratio) {
@@ -87,17 +97,16 @@ void TextImages::makeRoomFor(std::size_t bytes, qreal ratio) {
     while (!drawn_.empty() && bytes_ + bytes > budget) {
         auto [slot, drawing] = std::move(drawn_.front());
         drawn_.pop_front();
-        if (slot->drawing != drawing || slot->image.isNull()) continue; // drawn again since, or dropped
-        bytes_ -= size_t(slot->image.sizeInBytes());
-        slot->image = QImage();
+        if (holdsImage(slot, drawing)) dropImage(*slot);
     }
 }
 
 void TextImages::clear() {
     for (auto& [slot, drawing] : drawn_)
-        if (slot->drawing == drawing) slot->image = QImage();
+        if (holdsImage(slot, drawing)) slot->image = QImage();
     drawn_.clear();
     bytes_ = 0;
+    images_ = 0;
 }
 
 } // namespace vistrel

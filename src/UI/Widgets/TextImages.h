@@ -73,9 +73,11 @@ class TextImages {
 
     std::size_t budgetBytes_;
     std::size_t bytes_ = 0;
+    std::size_t images_ = 0;
     uint64_t drawings_ = 0;
     // The slots drawn, the oldest first, each with the drawing it was listed for; a slot drawn
-    // again is listed again and its older entry is passed over.
+    // again is listed again, and entries whose image was dropped or drawn again since are passed
+    // over, or cleared out once they outnumber the images.
     std::deque<std::pair<Slot, uint64_t>> drawn_;
 };
 

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+
 #include <tuple>
 
 using namespace vistrel;
@@ -179,6 +181,30 @@ class TextImagesTests : public QObject {
         images.clear();
         QCOMPARE(images.bytes(), size_t(0));
         QVERIFY(kept[2]->image.isNull());
+    }
+
+    void textsThatChangeLeaveNothingBehind() {
+        // As a label whose text changes on every keystroke: each text gets an image, and is gone.
+        const QGlyphRun run = runOf(QStringLiteral("21.234"), fontOf(11, QFont::Normal));
+        TextImages images(size_t(1) << 20);
+        std::vector<std::weak_ptr<TextImages::Image>> gone;
+        for (int text = 0; text < 1000; ++text) {
+            auto slot = std::make_shared<TextImages::Image>();
+            for (int twice = 0; twice < 2; ++twice) {
+                QImage image = ground(1, Qt::white);
+                QPainter painter(&image);
+                images.paint(
+                    &painter, slot, {4, 16}, Qt::black,
+                    [&] { return run.boundingRect().adjusted(-2, -2, 2, 2); },
+                    [&](QPainter* onImage, QPointF at) { onImage->drawGlyphRun(at, run); });
+            }
+            QVERIFY(!slot->image.isNull());
+            images.drop(slot);
+            gone.push_back(slot);
+        }
+        QCOMPARE(images.bytes(), size_t(0));
+        const auto kept = std::ranges::count_if(gone, [](const auto& slot) { return !slot.expired(); });
+        QVERIFY2(kept < 100, qPrintable(QString::number(kept)));
     }
 
     void aPainterThatWouldChangeTheTextIsNotServed() {
