@@ -8,8 +8,8 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
-#include "UI/Widgets/TextImages.h"
 #include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/TextImages.h"
 
 #include <QAbstractItemDelegate>
 #include <QFont>

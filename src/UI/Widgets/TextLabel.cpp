@@ -69,12 +69,12 @@ void TextLabel::forgetShownText() {
 }
 
 void TextLabel::paintEvent(QPaintEvent* event) {
-    // On a scaled screen Qt centres or right-aligns a line by its width at the device's pixels,
-    // which this label does not know.
-    const bool leftAligned =
-        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()) &
-        Qt::AlignLeft;
-    if (!drawsItself() || (!leftAligned && devicePixelRatio() != 1)) {
+    // The line is placed with the label's alignment, which follows the text's own direction. On a
+    // scaled screen Qt centres or right-aligns a line by its width at the device's pixels, which
+    // this label does not know.
+    const Qt::Alignment alignment = QStyle::visualAlignment(
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, this->alignment());
+    if (!drawsItself() || (!(alignment & Qt::AlignLeft) && devicePixelRatio() != 1)) {
         QLabel::paintEvent(event);
         return;
     }
@@ -90,10 +90,6 @@ void TextLabel::paintEvent(QPaintEvent* event) {
     }
     if (shown_.text().isEmpty()) return;
 
-    // Placed as a line of text drawn in the area with the label's alignment, which follows the
-    // text's own direction.
-    const Qt::Alignment alignment = QStyle::visualAlignment(
-        shownFrom_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, this->alignment());
     const qreal width = shown_.size().width();
     const qreal height = QFontMetricsF(shownFont_).height();
     qreal x = area.left();

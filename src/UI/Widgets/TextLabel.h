@@ -4,7 +4,8 @@
 // change and are repainted on every keystroke, and their neighbours are repainted with them; a
 // text repainted unchanged is copied from an image.
 // What else a label can show (rich, wrapped or selectable text, several lines, a pixmap, a frame,
-// margins, a mnemonic) is left to QLabel, so the label looks and measures exactly like a plain one.
+// margins, a mnemonic) is left to QLabel, so the label measures as a plain one and shows its pixels
+// (but for the rounding of a copied text, see TextImages.h).
 #pragma once
 
 #include "UI/Widgets/TextImages.h"
