@@ -1,5 +1,7 @@
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
+#include "UI/Widgets/BlankImage.h"
+
 #include <QPainter>
 #include <QScrollBar>
 
@@ -9,14 +11,6 @@ namespace {
 
 // Below the height at which the raster painter splits a fill across threads.
 constexpr int bandHeight = 64;
-
-// A transparent image for `size` design pixels.
-QImage blankImage(QSize size, qreal pixelRatio) {
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 } // namespace
 

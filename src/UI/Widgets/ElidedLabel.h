@@ -9,8 +9,7 @@ namespace vistrel {
 class ElidedLabel : public TextLabel {
     Q_OBJECT
   public:
-    explicit ElidedLabel(QWidget* parent = nullptr) : TextLabel(parent) {}
-    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr) : TextLabel(text, parent) {}
+    using TextLabel::TextLabel;
 
     void setElideMode(Qt::TextElideMode mode);
     QSize minimumSizeHint() const override;

@@ -1,5 +1,7 @@
 #include "UI/Widgets/TextImages.h"
 
+#include "UI/Widgets/BlankImage.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -69,13 +71,8 @@ void TextImages::drawImage(Image& kept, const Slot& slot, const QRectF& box, con
     const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
     const QSize size(int(std::ceil(box.right() + 1)) - corner.x(),
                      int(std::ceil(box.bottom() + 1)) - corner.y());
-    const qreal ratio = kept.madeFor.ratio;
-    const auto bytes = size_t(size.width() * ratio) * size_t(size.height() * ratio) * 4;
-    makeRoomFor(bytes, ratio);
-
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = blankImage(size, kept.madeFor.ratio);
+    makeRoomFor(size_t(image.sizeInBytes()), kept.madeFor.ratio);
     {
         QPainter onImage(&image);
         onImage.setPen(kept.madeFor.colour);
