@@ -32,11 +32,13 @@ bool TextLabel::drawsItself() const {
         !pixmap().isNull() || (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) != Qt::NoTextInteraction)
         return false;
     const QFont& current = font();
-    if (!measured_ || measuredText_ != text() || measuredFont_ != current) {
+    if (!measured_ || measuredText_ != text() || measuredFormat_ != textFormat() ||
+        measuredFont_ != current) {
         measuredText_ = text();
+        measuredFormat_ = textFormat();
         measuredFont_ = current;
         measured_ = true;
-        plainLine_ = isPlainLine(measuredText_, textFormat());
+        plainLine_ = isPlainLine(measuredText_, measuredFormat_);
         // Measured as a label measures a line: its bounding box at the top left of a wide area.
         if (plainLine_)
             textSize_ = QFontMetrics(current)

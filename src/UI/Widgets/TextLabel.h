@@ -35,8 +35,9 @@ class TextLabel : public QLabel {
     // Whether the label shows its text as one plain line that this class draws and measures.
     bool drawsItself() const;
 
-    // The text and font the kept size and kind were found for.
+    // The text, its format and the font the kept size and kind were found for.
     mutable QString measuredText_;
+    mutable Qt::TextFormat measuredFormat_ = Qt::AutoText;
     mutable QFont measuredFont_;
     mutable bool measured_ = false;
     mutable bool plainLine_ = false;

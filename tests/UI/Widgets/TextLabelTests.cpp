@@ -69,9 +69,14 @@ class TextLabelTests : public QObject {
                  l.setMinimumSize(150, 0);
              }},
             {"empty", [](QLabel& l) { l.setText(QString()); }},
+            {"markup shown as plain text",
+             [](QLabel& l) {
+                 l.setTextFormat(Qt::PlainText);
+                 l.setText(QStringLiteral("<b>bold</b> text"));
+             }},
             // Left to the plain label.
+            {"markup", [](QLabel& l) { l.setTextFormat(Qt::AutoText); }},
             {"two lines", [](QLabel& l) { l.setText(QStringLiteral("first\nsecond")); }},
-            {"markup", [](QLabel& l) { l.setText(QStringLiteral("<b>bold</b> text")); }},
             {"wrapped",
              [](QLabel& l) {
                  l.setText(QStringLiteral("a text long enough to wrap in a narrow label"));
