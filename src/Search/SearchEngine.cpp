@@ -13,6 +13,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <array>
@@ -407,6 +408,10 @@ void prefetchForItem(const IndexSnapshot& snapshot, std::span<const uint32_t> po
         __builtin_prefetch(entry.nameLowerPtr);
         __builtin_prefetch(&snapshot.parentPaths()[static_cast<size_t>(entry.parentID)]);
     }
+    // The parent path's characters lie apart from its string, asked for once that string has come in.
+    if (k + ahead / 2 < positions.size())
+        __builtin_prefetch(
+            snapshot.parentPaths()[static_cast<size_t>(entries[positions[k + ahead / 2]].parentID)].data());
 }
 
 } // namespace
@@ -454,24 +459,31 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
     const size_t partSize = (plan.size + partsPerChunk - 1) / partsPerChunk;
     std::vector<ChunkResult> slots(plan.count * partsPerChunk);
     MatchBits matched(n);
-    tbb::parallel_for(
-        tbb::blocked_range<size_t>(0, slots.size(), 1),
-        [&](const tbb::blocked_range<size_t>& parts) {
-            for (size_t i = parts.begin(); i != parts.end(); ++i) {
-                const size_t chunkBegin = i / partsPerChunk * plan.size;
-                const size_t chunkEnd = std::min(chunkBegin + plan.size, n);
-                const size_t begin = std::min(chunkBegin + i % partsPerChunk * partSize, chunkEnd);
-                const size_t end = std::min(begin + partSize, chunkEnd);
-                if (begin >= end) continue;
-                if (context.streamed)
-                    streamAndTestFoldingNames(context, begin, end, slots[i], matched);
-                else if (everyEntry)
-                    matchEveryEntryChunk(context, begin, end, slots[i], matched);
-                else
-                    matchChunk(context, begin, end, slots[i], matched);
-            }
-        },
-        tbb::simple_partitioner());
+    tbb::task_group matching;
+    matching.run([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, slots.size(), 1),
+            [&](const tbb::blocked_range<size_t>& parts) {
+                for (size_t i = parts.begin(); i != parts.end(); ++i) {
+                    const size_t chunkBegin = i / partsPerChunk * plan.size;
+                    const size_t chunkEnd = std::min(chunkBegin + plan.size, n);
+                    const size_t begin = std::min(chunkBegin + i % partsPerChunk * partSize, chunkEnd);
+                    const size_t end = std::min(begin + partSize, chunkEnd);
+                    if (begin >= end) continue;
+                    if (context.streamed)
+                        streamAndTestFoldingNames(context, begin, end, slots[i], matched);
+                    else if (everyEntry)
+                        matchEveryEntryChunk(context, begin, end, slots[i], matched);
+                    else
+                        matchChunk(context, begin, end, slots[i], matched);
+                }
+            },
+            tbb::simple_partitioner());
+    });
+    // The list's room is made while the workers match: made after them, it held up every search by
+    // the time one thread takes to clear thousands of items.
+    result.items.resize(std::min(cap(options), n));
+    matching.wait();
 
     std::array<int64_t, allDateBuckets.size()> bucketCounts{};
     for (const ChunkResult& slot : slots) {
