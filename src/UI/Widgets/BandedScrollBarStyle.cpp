@@ -38,38 +38,58 @@ BandedScrollBarStyle::Look BandedScrollBarStyle::lookOf(const QStyleOptionSlider
                 option.upsideDown,  option.subControls, option.activeSubControls, pixelRatio};
 }
 
-// Each band is drawn whole into an image of its own size, so every fill is cut to the band by the
-// image's edges (a clip on the widget's painter would not do: the style sets clips of its own and
-// would then draw some parts once per band), and the image is then laid over the bar. A band the
-// handle does not reach is the same band of the bar drawn without its handle; a band it reaches is
-// that band with the handle drawn over it, as the base style draws the handle over the groove,
-// unless a line button is in the band too: the base style draws those over the handle.
+// The bar is laid over the widget band by band from an image of the whole bar, kept for its look:
+// a list's bar is painted again with every new list, mostly as it was.
 void BandedScrollBarStyle::drawInBands(const QStyleOptionSlider& option, QPainter* painter,
                                        const QWidget* widget) const {
     const QRect area = option.rect;
     const qreal ratio = painter->device()->devicePixelRatioF();
-    const QImage& withoutHandle = drawnWithoutHandle(option, ratio, widget);
-    // The handle's outline reaches a pixel beyond its rectangle.
-    const QRect handle =
-        QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget).adjusted(-2, -2, 2, 2);
-    const QRect lineButtons =
-        QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarSubLine, widget)
-            .united(QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarAddLine, widget));
-    QStyleOptionSlider handleOnly = option;
-    handleOnly.subControls = SC_ScrollBarSlider;
+    const QImage& bar = drawnWithHandle(option, ratio, widget);
     for (int top = area.top(); top <= area.bottom(); top += bandHeight) {
         const QRect band(area.left(), top, area.width(), bandHeight);
-        const QRect kept(QPoint(0, top - area.top()) * ratio, band.size() * ratio);
-        if (!(option.subControls & SC_ScrollBarSlider) || !band.intersects(handle)) {
-            painter->drawImage(QRectF(band), withoutHandle, kept);
-            continue;
-        }
-        const bool withLineButton = band.intersects(lineButtons);
-        QImage image = withLineButton ? blankImage(band.size(), ratio) : withoutHandle.copy(kept);
-        image.setDevicePixelRatio(ratio);
-        drawBand(image, withLineButton ? option : handleOnly, band, widget);
-        painter->drawImage(band.topLeft(), image);
+        painter->drawImage(QRectF(band), bar,
+                           QRect(QPoint(0, top - area.top()) * ratio, band.size() * ratio));
     }
+}
+
+// Each band is drawn whole into an image of its own size, so every fill is cut to the band by the
+// image's edges (a clip on the widget's painter would not do: the style sets clips of its own and
+// would then draw some parts once per band). A band the handle does not reach is the same band of
+// the bar drawn without its handle; a band it reaches is that band with the handle drawn over it,
+// as the base style draws the handle over the groove, unless a line button is in the band too: the
+// base style draws those over the handle.
+const QImage& BandedScrollBarStyle::drawnWithHandle(const QStyleOptionSlider& option, qreal pixelRatio,
+                                                    const QWidget* widget) const {
+    const Look look = lookOf(option, pixelRatio);
+    if (uprightWithHandle_ && uprightWithHandle_->look == look) return uprightWithHandle_->image;
+    const QRect area = option.rect;
+    QImage bar = drawnWithoutHandle(option, pixelRatio, widget).copy();
+    bar.setDevicePixelRatio(pixelRatio);
+    if (option.subControls & SC_ScrollBarSlider) {
+        // The handle's outline reaches a pixel beyond its rectangle.
+        const QRect handle = QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget)
+                                 .adjusted(-2, -2, 2, 2);
+        const QRect lineButtons =
+            QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarSubLine, widget)
+                .united(QProxyStyle::subControlRect(CC_ScrollBar, &option, SC_ScrollBarAddLine, widget));
+        QStyleOptionSlider handleOnly = option;
+        handleOnly.subControls = SC_ScrollBarSlider;
+        QPainter barPainter(&bar);
+        barPainter.setCompositionMode(QPainter::CompositionMode_Source); // a band replaces its rows
+        for (int top = area.top(); top <= area.bottom(); top += bandHeight) {
+            const QRect band(area.left(), top, area.width(), bandHeight);
+            if (!band.intersects(handle)) continue;
+            const bool withLineButton = band.intersects(lineButtons);
+            const QPoint inBar(0, top - area.top());
+            QImage image = withLineButton ? blankImage(band.size(), pixelRatio)
+                                          : bar.copy(QRect(inBar * pixelRatio, band.size() * pixelRatio));
+            image.setDevicePixelRatio(pixelRatio);
+            drawBand(image, withLineButton ? option : handleOnly, band, widget);
+            barPainter.drawImage(inBar, image);
+        }
+    }
+    uprightWithHandle_ = DrawnBar{look, std::move(bar)};
+    return uprightWithHandle_->image;
 }
 
 void BandedScrollBarStyle::drawBand(QImage& image, const QStyleOptionSlider& option, const QRect& band,

@@ -2,9 +2,10 @@
 // painter hands every gradient or line fill taller than about a hundred rows to the global thread
 // pool and waits for it; waking those threads costs far more than the fill itself, and a tall
 // scroll bar makes a dozen such fills per paint. Drawn band by band, every fill stays on the
-// painting thread, and the pixels are the same. Only the bands the handle crosses are drawn at
-// every paint; the others show the bar without its handle, drawn once for each look and kept, as
-// the handle moves and changes its length with every new list. A bar lying sideways cannot be cut
+// painting thread, and the pixels are the same. The bar is kept as last drawn, and laid down again
+// while it looks the same; when its handle moves or changes its length with a new list, only the
+// bands the handle crosses are drawn again; the others show the bar without its handle, drawn once
+// for each look and kept. A bar lying sideways cannot be cut
 // that way (its lines would end differently); it is drawn once for each look (size, range,
 // position, state, palette) and then copied while it looks the same. Set it on the scroll bars
 // only (QWidget::setStyle); the style owns nothing of theirs. Main thread only.
@@ -50,6 +51,9 @@ class BandedScrollBarStyle : public QProxyStyle {
     // Draws the bar as the base style does, cut to one band, over what the band's image holds.
     void drawBand(QImage& image, const QStyleOptionSlider& option, const QRect& band,
                   const QWidget* widget) const;
+    // The upright bar as the option shows it, kept for its look.
+    const QImage& drawnWithHandle(const QStyleOptionSlider& option, qreal pixelRatio,
+                                  const QWidget* widget) const;
     // The upright bar without its handle, kept for the option's look apart from its range and position.
     const QImage& drawnWithoutHandle(const QStyleOptionSlider& option, qreal pixelRatio,
                                      const QWidget* widget) const;
@@ -57,6 +61,7 @@ class BandedScrollBarStyle : public QProxyStyle {
                              const QWidget* widget) const;
 
     mutable std::optional<DrawnBar> upright_;
+    mutable std::optional<DrawnBar> uprightWithHandle_;
     mutable std::optional<DrawnBar> sideways_;
 };
 

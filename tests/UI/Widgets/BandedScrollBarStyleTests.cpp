@@ -1,6 +1,6 @@
 // Scroll bars drawn band by band show exactly the pixels of one pass, at lengths that do and do
-// not divide into whole bands; an upright bar's kept bands without the handle, and a sideways bar,
-// are copied only while they look the same.
+// not divide into whole bands; a kept bar, upright or sideways, is copied only while it looks the
+// same.
 #include "UI/Widgets/BandedScrollBarStyle.h"
 
 #include <QScrollBar>
@@ -63,13 +63,13 @@ class BandedScrollBarStyleTests : public QObject {
         QCOMPARE(drawn(bar), whole);
     }
 
-    void anUprightBarKeepsOnlyWhatItsHandleDoesNotReach() {
+    void anUprightBarIsDrawnAgainWhenItsLookChanges() {
         BandedScrollBarStyle style;
         QScrollBar bar(Qt::Vertical);
         setUp(bar, QSize(14, 577), 0);
         bar.setStyle(&style);
-        // The handle moves across bands, to both ends, and changes its length with the range.
-        for (int value : {1700, 2400, 5000, 0}) {
+        // The handle stays, moves across bands, to both ends, and changes its length with the range.
+        for (int value : {1700, 1700, 2400, 5000, 0}) {
             bar.setValue(value);
             QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), value));
         }
