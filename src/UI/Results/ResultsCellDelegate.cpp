@@ -4,6 +4,7 @@
 #include "UI/Theme/FileIconCache.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
+#include "UI/Widgets/GlyphImages.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -37,6 +38,14 @@ QRectF nameLabelRect(const QRect& cell) {
 
 // Images of the table's texts painted again: a few screenfuls of a full window.
 constexpr size_t textImageBudget = size_t(4) << 20;
+
+// The glyphs of the table's fonts in the colours of its columns, at their places within a pixel,
+// kept while the application runs: a table made anew (for the first key typed into an empty
+// field) finds them drawn.
+GlyphImages& tableGlyphs() {
+    static GlyphImages glyphs(size_t(2) << 20);
+    return glyphs;
+}
 
 // The baseline that centres the font's line in the rectangle.
 qreal baselineIn(const QRectF& rect, const QFontMetricsF& metrics) {
@@ -294,14 +303,14 @@ void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>
         const QPointF origin(x, baseline);
         x += piece.width;
         if (const auto* glyphs = std::get_if<QGlyphRun>(&piece.text)) {
+            const auto draw = [glyphs, &colour](QPainter* onto, QPointF at) {
+                if (tableGlyphs().paint(onto, *glyphs, at, colour)) return;
+                onto->setPen(colour);
+                onto->drawGlyphRun(at, *glyphs);
+            };
             // Two pixels around the glyphs' outlines hold their smoothed edges.
             const auto box = [glyphs] { return glyphs->boundingRect().adjusted(-2, -2, 2, 2); };
-            if (images_.paint(
-                    painter, piece.image, origin, colour, box,
-                    [glyphs](QPainter* onImage, QPointF at) { onImage->drawGlyphRun(at, *glyphs); }))
-                continue;
-            painter->setPen(colour);
-            painter->drawGlyphRun(origin, *glyphs);
+            if (!images_.paint(painter, piece.image, origin, colour, box, draw)) draw(painter, origin);
             continue;
         }
         painter->setFont(piece.font->font);

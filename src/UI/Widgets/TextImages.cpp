@@ -20,10 +20,11 @@ bool holdsImage(const TextImages::Slot& slot, uint64_t drawing) {
     return slot->drawing == drawing && !slot->image.isNull();
 }
 
-// A painter that lays the text's pixels over the window as they are, on whole pixels. Qt places
-// glyphs within a pixel differently left of or above the device's origin than right of or below
-// it, so a text starting there (in a row scrolled partly out of sight) is drawn straight.
-bool serves(QPainter* painter, QPointF origin) {
+} // namespace
+
+// Qt places glyphs within a pixel differently left of or above the device's origin than right of
+// or below it, so a text starting there (in a row scrolled partly out of sight) is drawn straight.
+bool TextImages::serves(QPainter* painter, QPointF origin) {
     const QTransform& transform = painter->worldTransform();
     const QPointF onDevice = painter->deviceTransform().map(origin);
     return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
@@ -32,8 +33,6 @@ bool serves(QPainter* painter, QPointF origin) {
            isWhole(transform.dy()) && isWhole(painter->device()->devicePixelRatio()) && origin.x() >= 0 &&
            origin.y() >= 0 && onDevice.x() >= 0 && onDevice.y() >= 0;
 }
-
-} // namespace
 
 bool TextImages::paint(QPainter* painter, const Slot& slot, QPointF origin, const QColor& colour,
                        const Box& box, const Draw& draw) {

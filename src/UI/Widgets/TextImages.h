@@ -65,6 +65,9 @@ class TextImages {
     }
     void clear();
     std::size_t bytes() const { return bytes_; }
+    // Whether the painter lays a text's pixels over the window as they are, on whole pixels, for a
+    // text with its baseline origin at `origin`.
+    static bool serves(QPainter* painter, QPointF origin);
 
   private:
     void drawImage(Image& kept, const Slot& slot, const QRectF& box, const Draw& draw);

@@ -1,0 +1,166 @@
+#include "UI/Widgets/GlyphImages.h"
+
+#include "UI/Widgets/BlankImage.h"
+#include "UI/Widgets/TextImages.h"
+
+#include <QPainter>
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vistrel {
+
+namespace {
+
+// x * a / 255 for each channel of a premultiplied pixel, rounded as Qt's raster painter rounds.
+quint32 byteMul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+void layOverPixel(quint32& under, quint32 source) {
+    if (source != 0) under = under == 0 ? source : source + byteMul(under, 255 - qAlpha(source));
+}
+
+// Lays a glyph's row over the line's. Most pixels are clear in one of the two, four at a time; only
+// where the edges of two glyphs overlap are they blended.
+void layOver(quint32* line, const quint32* glyph, int width) {
+    const __m128i clear = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, clear)) == 0xffff) continue;
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, clear)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), source);
+            continue;
+        }
+        for (int k = x; k < x + 4; ++k)
+            layOverPixel(line[k], glyph[k]);
+    }
+    for (; x < width; ++x)
+        layOverPixel(line[x], glyph[x]);
+}
+
+// The smallest part of the image holding all its pixels that are not clear.
+QRect touchedPixels(const QImage& image) {
+    QRect touched;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != 0) touched |= QRect(x, y, 1, 1);
+    }
+    return touched;
+}
+
+} // namespace
+
+bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin, const QColor& colour) {
+    // Only plain translations: the glyphs' places are worked out in device pixels as Qt works them out.
+    if (!TextImages::serves(painter, origin) || painter->deviceTransform().type() > QTransform::TxTranslate)
+        return false;
+    const QRawFont font = run.rawFont();
+    if (!font.isValid()) return false;
+    if (bytes_ > budgetBytes_) clear();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const QPoint shift(int(painter->deviceTransform().dx()), int(painter->deviceTransform().dy()));
+    placed_.clear();
+    QRect box;
+    Strike* glyphs = nullptr;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        // Qt's fixed point, 64ths of a pixel, cut off as Qt cuts it; a glyph less than a 64th short
+        // of its next quarter is drawn at that quarter, the last one at the next whole pixel.
+        const QPointF at = origin + positions[i];
+        const int across = int(at.x() * 64);
+        const int down = int(at.y() * 64);
+        int whole = across >> 6;
+        int quarter = (across & 63) == 0 ? 0 : ((across & 63) + 1) >> 4;
+        if (quarter == 4) {
+            ++whole;
+            quarter = 0;
+        }
+        if (!glyphs || glyphs->down != (down & 63)) glyphs = &strike(font, colour, down & 63);
+        const Glyph& kept = glyph(*glyphs, indexes[i], quarter);
+        if (kept.width == 0) continue;
+        const QPoint corner = QPoint(whole, down >> 6) + shift + kept.corner;
+        placed_.push_back({&kept, corner});
+        box |= QRect(corner, QSize(kept.width, kept.height));
+    }
+    if (box.isEmpty()) return true;
+    if (line_.width() < box.width() || line_.height() < box.height())
+        line_ = blankImage(box.size().expandedTo(line_.size()), 1);
+    uchar* lineBits = line_.bits();
+    const qsizetype lineStride = line_.bytesPerLine();
+    for (const Placed& placed : placed_) {
+        const Glyph& kept = *placed.glyph;
+        const QPoint inLine = placed.at - box.topLeft();
+        for (int y = 0; y < kept.height; ++y)
+            layOver(reinterpret_cast<quint32*>(lineBits + (inLine.y() + y) * lineStride) + inLine.x(),
+                    kept.pixels + y * kept.stride, kept.width);
+    }
+    painter->drawImage(box.topLeft() - shift, line_, QRect(QPoint(0, 0), box.size()));
+    for (int y = 0; y < box.height(); ++y)
+        std::memset(lineBits + y * lineStride, 0, size_t(box.width()) * sizeof(quint32));
+    return true;
+}
+
+GlyphImages::Strike& GlyphImages::strike(const QRawFont& font, const QColor& colour, int down) {
+    const QRgba64 rgba = colour.rgba64();
+    for (const auto& strike : strikes_)
+        if (strike->down == down && strike->colour == rgba && strike->font == font) return *strike;
+    return *strikes_.emplace_back(new Strike{font, rgba, down, {}});
+}
+
+const GlyphImages::Glyph& GlyphImages::glyph(Strike& strike, quint32 index, int quarter) {
+    const quint32 key = index << 2 | quint32(quarter);
+    if (const auto found = strike.glyphs.find(key); found != strike.glyphs.end()) return found->second;
+    Glyph made;
+    // Two pixels around the outline hold its smoothed edges; the glyph lies up to a pixel further
+    // right and down within its first pixel.
+    const QRectF outline = strike.font.boundingRect(index);
+    if (!outline.isEmpty()) {
+        const QRectF box = outline.adjusted(-2, -2, 2, 2);
+        const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
+        const QSize size(int(std::ceil(box.right() + 1)) - corner.x(),
+                         int(std::ceil(box.bottom() + 1)) - corner.y());
+        QImage image = blankImage(size, 1);
+        {
+            QGlyphRun one;
+            one.setRawFont(strike.font);
+            one.setGlyphIndexes({index});
+            one.setPositions({QPointF(0, 0)});
+            QPainter onImage(&image);
+            onImage.setPen(QColor::fromRgba64(strike.colour));
+            onImage.drawGlyphRun(QPointF(quarter / 4.0, strike.down / 64.0) - QPointF(corner), one);
+        }
+        // The margins left clear would only be passed over at every line; a width of whole fours
+        // is laid over four pixels at a time (a copy past the image's edge is clear).
+        QRect touched = touchedPixels(image);
+        if (!touched.isEmpty()) {
+            touched.setWidth((touched.width() + 3) & ~3);
+            made.image = image.copy(touched);
+            made.corner = corner + touched.topLeft();
+            made.pixels = reinterpret_cast<const quint32*>(made.image.constBits());
+            made.width = made.image.width();
+            made.height = made.image.height();
+            made.stride = made.image.bytesPerLine() / qsizetype(sizeof(quint32));
+            bytes_ += size_t(made.image.sizeInBytes());
+        }
+    }
+    bytes_ += sizeof(quint32) + sizeof(Glyph);
+    return strike.glyphs.emplace(key, std::move(made)).first->second;
+}
+
+void GlyphImages::clear() {
+    strikes_.clear();
+    bytes_ = 0;
+}
+
+} // namespace vistrel
