@@ -236,10 +236,8 @@ class AppViewModel : public QObject {
     void replaceResults(std::vector<SearchResultItem> items);
     void releaseResults();
     void resetSearchOutcome();
-    void publishNameResults(std::shared_ptr<const SearchRequest> request, SearchExecutionResult result,
-                            std::unordered_set<int32_t> listedIDs);
-    void scheduleContentSearch(std::shared_ptr<const SearchRequest> request,
-                               std::unordered_set<int32_t> listedIDs);
+    void publishNameResults(std::shared_ptr<const SearchRequest> request, SearchExecutionResult result);
+    void scheduleContentSearch(std::shared_ptr<const SearchRequest> request, SharedResults listed);
     void mergeContentHits(uint64_t generation, std::vector<SearchResultItem> hits);
     void restoreSelection();
     // The first result alone, or nothing when there are none.

@@ -64,16 +64,8 @@ void AppViewModel::triggerSearch() {
                          request = std::shared_ptr<const SearchRequest>(std::move(request))] {
         auto result = std::make_shared<SearchExecutionResult>(
             workers->searchEngine.search(request->snapshot, request->options));
-        // The ids the content search leaves out; gathered here to keep the main thread free.
-        auto listedIDs = std::make_shared<std::unordered_set<int32_t>>();
-        if (!request->contentTerms.empty()) {
-            listedIDs->reserve(result->items.size());
-            for (const SearchResultItem& item : result->items)
-                listedIDs->insert(item.id);
-        }
-        postToMainThread([guard, request, result, listedIDs]() mutable {
-            if (guard)
-                guard->publishNameResults(std::move(request), std::move(*result), std::move(*listedIDs));
+        postToMainThread([guard, request, result]() mutable {
+            if (guard) guard->publishNameResults(std::move(request), std::move(*result));
         });
     });
 }
@@ -102,7 +94,7 @@ void AppViewModel::resetSearchOutcome() {
 }
 
 void AppViewModel::publishNameResults(std::shared_ptr<const SearchRequest> request,
-                                      SearchExecutionResult result, std::unordered_set<int32_t> listedIDs) {
+                                      SearchExecutionResult result) {
     if (searchGeneration_ != request->generation) {
         releaseOnWorker(*searchQueue_, std::move(request));
         releaseOnWorker(*searchQueue_,
@@ -118,7 +110,7 @@ void AppViewModel::publishNameResults(std::shared_ptr<const SearchRequest> reque
     setIsSearchingContents(contentWanted);
     restoreSelection();
     if (contentWanted) {
-        scheduleContentSearch(std::move(request), std::move(listedIDs));
+        scheduleContentSearch(std::move(request), results_);
     } else {
         releaseOnWorker(*searchQueue_, std::move(request));
     }
@@ -154,18 +146,21 @@ void AppViewModel::restoreSelection() {
     setSelectedItems(std::move(members));
 }
 
-void AppViewModel::scheduleContentSearch(std::shared_ptr<const SearchRequest> request,
-                                         std::unordered_set<int32_t> listedIDs) {
+// The ids the content search leaves out are gathered on its queue, so that neither the name
+// results nor the main thread wait for them.
+void AppViewModel::scheduleContentSearch(std::shared_ptr<const SearchRequest> request, SharedResults listed) {
     contentSearchQueue_->asyncAfter(
-        contentSearchDelay,
-        [workers = workers_, guard = QPointer<AppViewModel>(this), request,
-         listedIDs = std::make_shared<const std::unordered_set<int32_t>>(std::move(listedIDs))] {
+        contentSearchDelay, [workers = workers_, guard = QPointer<AppViewModel>(this), request, listed] {
             if (!workers->modelAlive) return;
+            std::unordered_set<int32_t> listedIDs;
+            listedIDs.reserve(listed->size());
+            for (const SearchResultItem& item : *listed)
+                listedIDs.insert(item.id);
             const std::atomic<bool>& modelAlive = workers->modelAlive;
             auto hits = std::make_shared<std::vector<SearchResultItem>>(
-                workers->contentSearchEngine.findMatchingPaths(
-                    request->contentTerms, request->roots, request->snapshot, *listedIDs, request->options,
-                    [&modelAlive] { return !modelAlive.load(); }));
+                workers->contentSearchEngine.findMatchingPaths(request->contentTerms, request->roots,
+                                                               request->snapshot, listedIDs, request->options,
+                                                               [&modelAlive] { return !modelAlive.load(); }));
             postToMainThread([guard, generation = request->generation, hits] {
                 if (guard) guard->mergeContentHits(generation, std::move(*hits));
             });
