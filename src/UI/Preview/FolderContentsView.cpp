@@ -6,6 +6,8 @@
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Widgets/BandedScrollBarStyle.h"
 #include "UI/Widgets/ElidedLabel.h"
+#include "UI/Widgets/GlyphImages.h"
+#include "UI/Widgets/TextLines.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -25,6 +26,13 @@ namespace vistrel {
 namespace {
 
 enum ChildRole { sizeRole = Qt::UserRole, timeRole, pathRole };
+
+// The glyphs of the listing's fonts, kept while the application runs, as every selected folder
+// lists new names.
+GlyphImages& listingGlyphs() {
+    static GlyphImages glyphs(size_t(1) << 20);
+    return glyphs;
+}
 
 // Icon and name at the left, the size of a file and the time at the right. Texts are laid out once
 // and kept by text, so a repaint of the list, as with every selection of a folder, shapes nothing.
@@ -55,24 +63,22 @@ class FolderChildDelegate : public QStyledItemDelegate {
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         icon.paint(painter, QRect(row.left(), row.center().y() - 8, 16, 16));
         qreal right = row.right() + 1;
-        painter->setPen(secondary);
-        const QStaticText& time = laidOut(times_, index.data(timeRole).toString());
-        right -= time.size().width();
-        draw(*painter, times_, time, right, row);
+        const TextLines::Line& time = times_.line(index.data(timeRole).toString());
+        right -= time.width;
+        draw(*painter, times_, time, right, row, secondary);
         if (const QString size = index.data(sizeRole).toString(); !size.isEmpty()) {
-            const QStaticText& laidSize = laidOut(sizes_, size);
-            right -= 8 + laidSize.size().width();
-            draw(*painter, sizes_, laidSize, right, row);
+            const TextLines::Line& laidSize = sizes_.line(size);
+            right -= 8 + laidSize.width;
+            draw(*painter, sizes_, laidSize, right, row, secondary);
         }
         right -= 8;
-        painter->setPen(primary);
         const qreal nameLeft = row.left() + 24;
         const QString name = index.data(Qt::DisplayRole).toString();
-        if (const QStaticText& laidName = laidOut(names_, name);
-            laidName.size().width() <= right - nameLeft) {
-            draw(*painter, names_, laidName, nameLeft, row);
+        if (const TextLines::Line& laidName = names_.line(name); laidName.width <= right - nameLeft) {
+            draw(*painter, names_, laidName, nameLeft, row, primary);
         } else {
-            painter->setFont(names_.font);
+            painter->setFont(names_.font());
+            painter->setPen(primary);
             const QRectF nameBox(nameLeft, row.top(), qMax(0.0, right - nameLeft), row.height());
             painter->drawText(nameBox, Qt::AlignVCenter,
                               painter->fontMetrics().elidedText(name, Qt::ElideRight, int(nameBox.width())));
@@ -81,31 +87,15 @@ class FolderChildDelegate : public QStyledItemDelegate {
     }
 
   private:
-    struct LaidOutTexts {
-        QFont font;
-        QHash<QString, QStaticText> byText = {};
-    };
-
-    static const QStaticText& laidOut(LaidOutTexts& texts, const QString& text) {
-        constexpr qsizetype mostKept = 4096; // many folders' worth of names
-        if (auto found = texts.byText.constFind(text); found != texts.byText.cend()) return *found;
-        if (texts.byText.size() >= mostKept) texts.byText.clear();
-        QStaticText laid(text);
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), texts.font);
-        return *texts.byText.insert(text, laid);
-    }
-
     // Centred in the row's height.
-    static void draw(QPainter& painter, const LaidOutTexts& texts, const QStaticText& laid, qreal left,
-                     const QRect& row) {
-        painter.setFont(texts.font);
-        painter.drawStaticText(QPointF(left, row.top() + (row.height() - laid.size().height()) / 2), laid);
+    static void draw(QPainter& painter, const TextLines& lines, const TextLines::Line& line, qreal left,
+                     const QRect& row, const QColor& colour) {
+        lines.draw(&painter, line, QPointF(left, row.top() + (row.height() - lines.height()) / 2), colour);
     }
 
-    mutable LaidOutTexts times_{ThemeFonts::monospaced(10.5)};
-    mutable LaidOutTexts sizes_{ThemeFonts::monospaced(11)};
-    mutable LaidOutTexts names_{ThemeFonts::system(12)};
+    mutable TextLines times_{ThemeFonts::monospaced(10.5), listingGlyphs()};
+    mutable TextLines sizes_{ThemeFonts::monospaced(11), listingGlyphs()};
+    mutable TextLines names_{ThemeFonts::system(12), listingGlyphs()};
 };
 
 } // namespace

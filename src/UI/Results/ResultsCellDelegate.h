@@ -8,7 +8,7 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
-#include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/UnshapedText.h"
 #include "UI/Widgets/TextImages.h"
 
 #include <QAbstractItemDelegate>

@@ -3,7 +3,7 @@
 // images must be drawn at the one Qt picks), in any colour, on any ground, under a moved painter;
 // painters it cannot serve are left to the caller; glyph images are shared between lines and kept
 // within the budget.
-#include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/UnshapedText.h"
 #include "UI/Widgets/GlyphImages.h"
 #include "UI/Widgets/SameText.h"
 

@@ -2,7 +2,7 @@
 // wherever it lands within a pixel, in any colour, on any ground and at any scale; an image is
 // made only for a text painted twice in a row the same way, and never copied for another place,
 // colour or scale; the budget must hold.
-#include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/UnshapedText.h"
 #include "UI/Widgets/SameText.h"
 #include "UI/Widgets/TextImages.h"
 

@@ -1,4 +1,4 @@
-#include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/UnshapedText.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Plain glyph lines must show, measure and shorten Latin text exactly as Qt's text engine does for
 // a font that asks for no shaping, and leave every other text to it.
-#include "UI/Results/UnshapedText.h"
+#include "UI/Widgets/UnshapedText.h"
 #include "UI/Theme/ThemeFonts.h"
 
 #include <QFontMetricsF>

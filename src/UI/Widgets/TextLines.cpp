@@ -1,0 +1,47 @@
+#include "UI/Widgets/TextLines.h"
+
+#include <QPainter>
+
+namespace vistrel {
+
+namespace {
+
+// Latin text without kerning or ligatures, as the plain layout gives it, and grey smoothing, which
+// glyph images can hold: the same look whichever way a line is laid out.
+QFont unshaped(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+} // namespace
+
+TextLines::TextLines(const QFont& font, GlyphImages& glyphs)
+    : font_(unshaped(font)), metrics_(font_), plain_(font_), glyphs_(glyphs) {}
+
+const TextLines::Line& TextLines::line(const QString& text) {
+    constexpr qsizetype mostKept = 4096; // many folders' worth of names
+    if (const auto found = lines_.constFind(text); found != lines_.cend()) return *found;
+    if (lines_.size() >= mostKept) lines_.clear();
+    if (const std::optional<UnshapedFont::Line> plain = plain_.line(text))
+        return *lines_.insert(text, Line{plain_.glyphRun(*plain), plain->width});
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font_);
+    const qreal width = laidOut.size().width();
+    return *lines_.insert(text, Line{std::move(laidOut), width});
+}
+
+void TextLines::draw(QPainter* painter, const Line& line, QPointF topLeft, const QColor& colour) const {
+    if (const auto* glyphs = std::get_if<QGlyphRun>(&line.text)) {
+        const QPointF origin(topLeft.x(), topLeft.y() + metrics_.ascent());
+        if (glyphs_.paint(painter, *glyphs, origin, colour)) return;
+        painter->setPen(colour);
+        painter->drawGlyphRun(origin, *glyphs);
+        return;
+    }
+    painter->setPen(colour);
+    painter->setFont(font_);
+    painter->drawStaticText(topLeft, std::get<QStaticText>(line.text));
+}
+
+} // namespace vistrel
