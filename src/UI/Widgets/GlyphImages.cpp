@@ -66,7 +66,8 @@ bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin,
     if (!TextImages::serves(painter, origin) || painter->deviceTransform().type() > QTransform::TxTranslate)
         return false;
     const QRawFont font = run.rawFont();
-    if (!font.isValid()) return false;
+    // Lines through or under the glyphs are the painter's to draw.
+    if (!font.isValid() || run.flags() != QGlyphRun::GlyphRunFlags()) return false;
     if (bytes_ > budgetBytes_) clear();
     const QList<quint32> indexes = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();

@@ -3,9 +3,9 @@
 // images must be drawn at the one Qt picks), in any colour, on any ground, under a moved painter;
 // painters it cannot serve are left to the caller; glyph images are shared between lines and kept
 // within the budget.
-#include "UI/Widgets/UnshapedText.h"
 #include "UI/Widgets/GlyphImages.h"
 #include "UI/Widgets/SameText.h"
+#include "UI/Widgets/UnshapedText.h"
 
 #include <QPainter>
 #include <QTest>
@@ -99,6 +99,10 @@ class GlyphImagesTests : public QObject {
         painted(&images, run, {3, 20}, Qt::black, Qt::white, {0.5, 0}, &served);
         QVERIFY(!served);
         painted(&images, run, {3, 20}, Qt::black, Qt::white, {}, &served, 2);
+        QVERIFY(!served);
+        QGlyphRun underlined = run;
+        underlined.setUnderline(true);
+        painted(&images, underlined, {3, 20}, Qt::black, Qt::white, {}, &served);
         QVERIFY(!served);
         QCOMPARE(images.bytes(), size_t(0));
     }
