@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace vistrel {
 
 namespace {
@@ -32,10 +34,22 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
     }
 }
 
-BandedScrollBarStyle::Look BandedScrollBarStyle::lookOf(const QStyleOptionSlider& option, qreal pixelRatio) {
-    return Look{option.rect.size(), option.state,       option.direction,         option.palette.cacheKey(),
-                option.minimum,     option.maximum,     option.sliderPosition,    option.pageStep,
-                option.upsideDown,  option.subControls, option.activeSubControls, pixelRatio};
+BandedScrollBarStyle::Look BandedScrollBarStyle::lookOf(const QStyleOptionSlider& option,
+                                                        qreal pixelRatio) const {
+    return Look{baseStyle(),
+                option.orientation,
+                option.rect.size(),
+                option.state,
+                option.direction,
+                option.palette.cacheKey(),
+                option.minimum,
+                option.maximum,
+                option.sliderPosition,
+                option.pageStep,
+                option.upsideDown,
+                option.subControls,
+                option.activeSubControls,
+                pixelRatio};
 }
 
 // The bar is laid over the widget band by band from an image of the whole bar, kept for its look:
@@ -61,7 +75,7 @@ void BandedScrollBarStyle::drawInBands(const QStyleOptionSlider& option, QPainte
 const QImage& BandedScrollBarStyle::drawnWithHandle(const QStyleOptionSlider& option, qreal pixelRatio,
                                                     const QWidget* widget) const {
     const Look look = lookOf(option, pixelRatio);
-    if (uprightWithHandle_ && uprightWithHandle_->look == look) return uprightWithHandle_->image;
+    if (const QImage* kept = uprights_.find(look)) return *kept;
     const QRect area = option.rect;
     QImage bar = drawnWithoutHandle(option, pixelRatio, widget).copy();
     bar.setDevicePixelRatio(pixelRatio);
@@ -88,8 +102,7 @@ const QImage& BandedScrollBarStyle::drawnWithHandle(const QStyleOptionSlider& op
             barPainter.drawImage(inBar, image);
         }
     }
-    uprightWithHandle_ = DrawnBar{look, std::move(bar)};
-    return uprightWithHandle_->image;
+    return uprights_.keep(look, std::move(bar));
 }
 
 void BandedScrollBarStyle::drawBand(QImage& image, const QStyleOptionSlider& option, const QRect& band,
@@ -106,7 +119,7 @@ const QImage& BandedScrollBarStyle::drawnWithoutHandle(const QStyleOptionSlider&
     withoutHandle.activeSubControls &= ~SC_ScrollBarSlider;
     withoutHandle.minimum = withoutHandle.maximum = withoutHandle.sliderPosition = withoutHandle.pageStep = 0;
     const Look look = lookOf(withoutHandle, pixelRatio);
-    if (upright_ && upright_->look == look) return upright_->image;
+    if (const QImage* kept = withoutHandles_.find(look)) return *kept;
     // Bands of the same height at the same places as the ones drawn with the handle.
     const QRect area = option.rect;
     const int bands = (area.height() + bandHeight - 1) / bandHeight;
@@ -119,24 +132,38 @@ const QImage& BandedScrollBarStyle::drawnWithoutHandle(const QStyleOptionSlider&
         imagePainter.drawImage(QPoint(0, top - area.top()), bandImage);
     }
     imagePainter.end();
-    upright_ = DrawnBar{look, std::move(image)};
-    return upright_->image;
+    return withoutHandles_.keep(look, std::move(image));
 }
 
-// Only the last look is kept: a table's sideways bar keeps its look while its rows change.
+// A table's sideways bar keeps its look while its rows change.
 void BandedScrollBarStyle::drawOnceForEachLook(const QStyleOptionSlider& option, QPainter* painter,
                                                const QWidget* widget) const {
     const qreal ratio = painter->device()->devicePixelRatioF();
     const Look look = lookOf(option, ratio);
-    if (!sideways_ || !(sideways_->look == look)) {
+    const QImage* kept = sideways_.find(look);
+    if (!kept) {
         QImage image = blankImage(option.rect.size(), ratio);
         QPainter imagePainter(&image);
         imagePainter.translate(-option.rect.topLeft());
         QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &imagePainter, widget);
         imagePainter.end();
-        sideways_ = DrawnBar{look, std::move(image)};
+        kept = &sideways_.keep(look, std::move(image));
     }
-    painter->drawImage(option.rect.topLeft(), sideways_->image);
+    painter->drawImage(option.rect.topLeft(), *kept);
+}
+
+const QImage* BandedScrollBarStyle::KeptBars::find(const Look& look) {
+    const auto found =
+        std::find_if(bars_.begin(), bars_.end(), [&](const DrawnBar& bar) { return bar.look == look; });
+    if (found == bars_.end()) return nullptr;
+    if (found != bars_.begin()) std::rotate(bars_.begin(), found, found + 1);
+    return &bars_.front().image;
+}
+
+const QImage& BandedScrollBarStyle::KeptBars::keep(const Look& look, QImage image) {
+    if (bars_.size() == mostKept) bars_.pop_back();
+    bars_.push_front(DrawnBar{look, std::move(image)});
+    return bars_.front().image;
 }
 
 void useBandedScrollBars(QAbstractScrollArea& area) {

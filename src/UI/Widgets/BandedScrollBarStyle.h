@@ -2,13 +2,13 @@
 // painter hands every gradient or line fill taller than about a hundred rows to the global thread
 // pool and waits for it; waking those threads costs far more than the fill itself, and a tall
 // scroll bar makes a dozen such fills per paint. Drawn band by band, every fill stays on the
-// painting thread, and the pixels are the same. The bar is kept as last drawn, and laid down again
-// while it looks the same; when its handle moves or changes its length with a new list, only the
-// bands the handle crosses are drawn again; the others show the bar without its handle, drawn once
-// for each look and kept. A bar lying sideways cannot be cut
-// that way (its lines would end differently); it is drawn once for each look (size, range,
-// position, state, palette) and then copied while it looks the same. Set it on the scroll bars
-// only (QWidget::setStyle); the style owns nothing of theirs. Main thread only.
+// painting thread, and the pixels are the same. A bar is kept as drawn and laid down again while
+// it looks the same; when its handle moves or changes its length with a new list, only the bands
+// the handle crosses are drawn again, over the bar without its handle, also kept for its look. A
+// bar lying sideways cannot be cut that way (its lines would end differently); it is drawn whole
+// once for each look (size, range, position, state, palette) and then copied. The kept bars serve
+// every bar of this style that looks the same. Set it on the scroll bars only (QWidget::setStyle);
+// the style owns nothing of theirs. Main thread only.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -16,7 +16,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
-#include <optional>
+#include <deque>
 
 namespace vistrel {
 
@@ -29,8 +29,10 @@ class BandedScrollBarStyle : public QProxyStyle {
                             const QWidget* widget = nullptr) const override;
 
   private:
-    // Everything of a bar's option that its drawing depends on.
+    // Everything of a bar's option that its drawing depends on, and the style that draws it.
     struct Look {
+        const QStyle* base;
+        Qt::Orientation orientation;
         QSize size;
         QStyle::State state;
         Qt::LayoutDirection direction;
@@ -45,7 +47,18 @@ class BandedScrollBarStyle : public QProxyStyle {
         Look look;
         QImage image;
     };
-    static Look lookOf(const QStyleOptionSlider& option, qreal pixelRatio);
+    // The bars of one kind drawn last, the newest first. Shared by every bar of this style: the
+    // results table, with its bars, is made anew for each new query.
+    class KeptBars {
+      public:
+        const QImage* find(const Look& look);
+        const QImage& keep(const Look& look, QImage image);
+
+      private:
+        static constexpr size_t mostKept = 4;
+        std::deque<DrawnBar> bars_;
+    };
+    Look lookOf(const QStyleOptionSlider& option, qreal pixelRatio) const;
 
     void drawInBands(const QStyleOptionSlider& option, QPainter* painter, const QWidget* widget) const;
     // Draws the bar as the base style does, cut to one band, over what the band's image holds.
@@ -60,9 +73,10 @@ class BandedScrollBarStyle : public QProxyStyle {
     void drawOnceForEachLook(const QStyleOptionSlider& option, QPainter* painter,
                              const QWidget* widget) const;
 
-    mutable std::optional<DrawnBar> upright_;
-    mutable std::optional<DrawnBar> uprightWithHandle_;
-    mutable std::optional<DrawnBar> sideways_;
+    // Upright bars without their handles, upright bars as shown, and sideways bars.
+    static inline KeptBars withoutHandles_;
+    static inline KeptBars uprights_;
+    static inline KeptBars sideways_;
 };
 
 // Gives both scroll bars of the area a banded style of their own, owned by the area.

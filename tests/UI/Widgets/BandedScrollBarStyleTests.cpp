@@ -81,6 +81,31 @@ class BandedScrollBarStyleTests : public QObject {
         QCOMPARE(drawn(bar), onePass(Qt::Vertical, bar.size(), 0, 300, false));
     }
 
+    void keptBarsServeEveryBarThatLooksTheSame() {
+        BandedScrollBarStyle first;
+        BandedScrollBarStyle second;
+        QScrollBar shown(Qt::Vertical);
+        QScrollBar another(Qt::Vertical);
+        for (QScrollBar* bar : {&shown, &another})
+            setUp(*bar, QSize(14, 577), 1700);
+        shown.setStyle(&first);
+        another.setStyle(&second);
+        const QImage whole = onePass(Qt::Vertical, shown.size(), 1700);
+        QCOMPARE(drawn(shown), whole);
+        QCOMPARE(drawn(another), whole);
+        // Another palette is another look.
+        QPalette palette = another.palette();
+        palette.setColor(QPalette::Window, QColor(20, 90, 40));
+        palette.setColor(QPalette::Button, QColor(200, 40, 40));
+        another.setPalette(palette);
+        QScrollBar plain(Qt::Vertical);
+        setUp(plain, shown.size(), 1700);
+        plain.setPalette(palette);
+        const QImage recoloured = drawn(plain);
+        QVERIFY(recoloured != whole);
+        QCOMPARE(drawn(another), recoloured);
+    }
+
     void aSidewaysBarIsDrawnAfreshWhenItsLookChanges() {
         BandedScrollBarStyle style;
         QScrollBar bar(Qt::Horizontal);
