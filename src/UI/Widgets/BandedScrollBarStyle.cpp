@@ -36,20 +36,10 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
 
 BandedScrollBarStyle::Look BandedScrollBarStyle::lookOf(const QStyleOptionSlider& option,
                                                         qreal pixelRatio) const {
-    return Look{baseStyle(),
-                option.orientation,
-                option.rect.size(),
-                option.state,
-                option.direction,
-                option.palette.cacheKey(),
-                option.minimum,
-                option.maximum,
-                option.sliderPosition,
-                option.pageStep,
-                option.upsideDown,
-                option.subControls,
-                option.activeSubControls,
-                pixelRatio};
+    return Look{baseStyle()->metaObject(), option.orientation, option.rect.size(), option.state,
+                option.direction,          option.palette,     option.minimum,     option.maximum,
+                option.sliderPosition,     option.pageStep,    option.upsideDown,  option.subControls,
+                option.activeSubControls,  pixelRatio};
 }
 
 // The bar is laid over the widget band by band from an image of the whole bar, kept for its look:

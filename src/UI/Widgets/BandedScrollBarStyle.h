@@ -31,12 +31,12 @@ class BandedScrollBarStyle : public QProxyStyle {
   private:
     // Everything of a bar's option that its drawing depends on, and the style that draws it.
     struct Look {
-        const QStyle* base;
+        const QMetaObject* base; // the kind of style: each bar's style makes a base style of its own
         Qt::Orientation orientation;
         QSize size;
         QStyle::State state;
         Qt::LayoutDirection direction;
-        qint64 palette;
+        QPalette palette; // compared by its colours: each bar of a new table has a palette of its own
         int minimum, maximum, sliderPosition, pageStep;
         bool upsideDown;
         QStyle::SubControls subControls, activeSubControls;
