@@ -62,8 +62,12 @@ QRect touchedPixels(const QImage& image) {
 } // namespace
 
 bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin, const QColor& colour) {
-    // Only plain translations: the glyphs' places are worked out in device pixels as Qt works them out.
-    if (!TextImages::serves(painter, origin) || painter->deviceTransform().type() > QTransform::TxTranslate)
+    // The glyphs' places are worked out in device pixels as Qt works them out: only for a painter
+    // that moves by whole pixels at a whole scale.
+    const QTransform& device = painter->deviceTransform();
+    const int scale = int(painter->device()->devicePixelRatio());
+    if (!TextImages::serves(painter, origin) || device.type() > QTransform::TxScale ||
+        device.m11() != scale || device.m22() != scale)
         return false;
     const QRawFont font = run.rawFont();
     // Lines through or under the glyphs are the painter's to draw.
@@ -71,14 +75,14 @@ bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin,
     if (bytes_ > budgetBytes_) clear();
     const QList<quint32> indexes = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    const QPoint shift(int(painter->deviceTransform().dx()), int(painter->deviceTransform().dy()));
+    const QPoint shift(int(device.dx()), int(device.dy()));
     placed_.clear();
     QRect box;
     Strike* glyphs = nullptr;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
-        // Qt's fixed point, 64ths of a pixel, cut off as Qt cuts it; a glyph less than a 64th short
-        // of its next quarter is drawn at that quarter, the last one at the next whole pixel.
-        const QPointF at = origin + positions[i];
+        // Qt's fixed point, 64ths of a device pixel, cut off as Qt cuts it; a glyph less than a
+        // 64th short of its next quarter is drawn at that quarter, the last one at the next pixel.
+        const QPointF at = (origin + positions[i]) * scale;
         const int across = int(at.x() * 64);
         const int down = int(at.y() * 64);
         int whole = across >> 6;
@@ -87,7 +91,7 @@ bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin,
             ++whole;
             quarter = 0;
         }
-        if (!glyphs || glyphs->down != (down & 63)) glyphs = &strike(font, colour, down & 63);
+        if (!glyphs || glyphs->down != (down & 63)) glyphs = &strike(font, colour, down & 63, scale);
         const Glyph& kept = glyph(*glyphs, indexes[i], quarter);
         if (kept.width == 0) continue;
         const QPoint corner = QPoint(whole, down >> 6) + shift + kept.corner;
@@ -106,17 +110,19 @@ bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin,
             layOver(reinterpret_cast<quint32*>(lineBits + (inLine.y() + y) * lineStride) + inLine.x(),
                     kept.pixels + y * kept.stride, kept.width);
     }
-    painter->drawImage(box.topLeft() - shift, line_, QRect(QPoint(0, 0), box.size()));
+    line_.setDevicePixelRatio(scale);
+    painter->drawImage(QPointF(box.topLeft() - shift) / scale, line_, QRectF(QPointF(0, 0), box.size()));
     for (int y = 0; y < box.height(); ++y)
         std::memset(lineBits + y * lineStride, 0, size_t(box.width()) * sizeof(quint32));
     return true;
 }
 
-GlyphImages::Strike& GlyphImages::strike(const QRawFont& font, const QColor& colour, int down) {
+GlyphImages::Strike& GlyphImages::strike(const QRawFont& font, const QColor& colour, int down, int scale) {
     const QRgba64 rgba = colour.rgba64();
     for (const auto& strike : strikes_)
-        if (strike->down == down && strike->colour == rgba && strike->font == font) return *strike;
-    return *strikes_.emplace_back(new Strike{font, rgba, down, {}});
+        if (strike->down == down && strike->scale == scale && strike->colour == rgba && strike->font == font)
+            return *strike;
+    return *strikes_.emplace_back(new Strike{font, rgba, down, scale, {}});
 }
 
 const GlyphImages::Glyph& GlyphImages::glyph(Strike& strike, quint32 index, int quarter) {
@@ -127,7 +133,8 @@ const GlyphImages::Glyph& GlyphImages::glyph(Strike& strike, quint32 index, int 
     // right and down within its first pixel.
     const QRectF outline = strike.font.boundingRect(index);
     if (!outline.isEmpty()) {
-        const QRectF box = outline.adjusted(-2, -2, 2, 2);
+        const QRectF box =
+            QRectF(outline.topLeft() * strike.scale, outline.size() * strike.scale).adjusted(-2, -2, 2, 2);
         const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
         const QSize size(int(std::ceil(box.right() + 1)) - corner.x(),
                          int(std::ceil(box.bottom() + 1)) - corner.y());
@@ -138,8 +145,10 @@ const GlyphImages::Glyph& GlyphImages::glyph(Strike& strike, quint32 index, int 
             one.setGlyphIndexes({index});
             one.setPositions({QPointF(0, 0)});
             QPainter onImage(&image);
+            onImage.scale(strike.scale, strike.scale);
             onImage.setPen(QColor::fromRgba64(strike.colour));
-            onImage.drawGlyphRun(QPointF(quarter / 4.0, strike.down / 64.0) - QPointF(corner), one);
+            onImage.drawGlyphRun(
+                (QPointF(quarter / 4.0, strike.down / 64.0) - QPointF(corner)) / strike.scale, one);
         }
         // The margins left clear would only be passed over at every line; a width of whole fours
         // is laid over four pixels at a time (a copy past the image's edge is clear).

@@ -7,9 +7,8 @@
 // within a pixel that Qt would draw it at, and only where the smoothed edges of two glyphs overlap
 // can a blend round one level differently.
 //
-// Served as TextImages serves, and only at one device pixel per design pixel: at other scales the
-// caller draws the line itself. The images live within a memory budget; past it, all are dropped.
-// Main thread only.
+// Served as TextImages serves: on whole pixels at a whole scale; otherwise the caller draws the line
+// itself. The images live within a memory budget; past it, all are dropped. Main thread only.
 #pragma once
 
 #include <QColor>
@@ -56,6 +55,7 @@ class GlyphImages {
         QRawFont font;
         QRgba64 colour;
         int down;
+        int scale;                                 // device pixels per design pixel
         std::unordered_map<quint32, Glyph> glyphs; // by glyph index and quarter
     };
     // Where each glyph of a line goes, in device pixels.
@@ -64,7 +64,7 @@ class GlyphImages {
         QPoint at;
     };
 
-    Strike& strike(const QRawFont& font, const QColor& colour, int down);
+    Strike& strike(const QRawFont& font, const QColor& colour, int down, int scale);
     const Glyph& glyph(Strike& strike, quint32 index, int quarter);
 
     std::size_t budgetBytes_;

@@ -67,26 +67,31 @@ class GlyphImagesTests : public QObject {
                                  QColor(10, 132, 255, 160)};
         GlyphImages images(size_t(4) << 20);
         int lines = 0;
-        for (const QFont& font : fonts) {
-            for (const QString& text : texts) {
-                const QGlyphRun run = runOf(text, font);
-                QVERIFY(!run.glyphIndexes().isEmpty());
-                // Every 64th of a pixel across, and halves of those (a centred text), through a
-                // few places down and painters moved by whole pixels.
-                for (int across = 0; across < 128; across += 3) {
-                    const QPointF origin(3 + across / 128.0, 20 + (across % 5) * 0.1875);
-                    const QPointF shift((across % 3) * 7, across % 2);
-                    const QColor ink = inks[lines % inks.size()];
-                    const QColor under = grounds[lines % grounds.size()];
-                    ++lines;
-                    bool served = false;
-                    const QImage laid = painted(&images, run, origin, ink, under, shift, &served);
-                    QVERIFY(served);
-                    QVERIFY2(
-                        sameText(laid, painted(nullptr, run, origin, ink, under, shift),
-                                 run.glyphIndexes().size()),
-                        qPrintable(
-                            QStringLiteral("\"%1\" at (%2, %3)").arg(text).arg(origin.x()).arg(origin.y())));
+        for (const qreal ratio : {1.0, 2.0}) {
+            for (const QFont& font : fonts) {
+                for (const QString& text : texts) {
+                    const QGlyphRun run = runOf(text, font);
+                    QVERIFY(!run.glyphIndexes().isEmpty());
+                    // Every 64th of a pixel across, and halves of those (a centred text), through a
+                    // few places down and painters moved by whole pixels.
+                    for (int across = 0; across < 128; across += 3) {
+                        const QPointF origin(3 + across / 128.0, 20 + (across % 5) * 0.1875);
+                        const QPointF shift((across % 3) * 7, across % 2);
+                        const QColor ink = inks[lines % inks.size()];
+                        const QColor under = grounds[lines % grounds.size()];
+                        ++lines;
+                        bool served = false;
+                        const QImage laid = painted(&images, run, origin, ink, under, shift, &served, ratio);
+                        QVERIFY(served);
+                        QVERIFY2(sameText(laid,
+                                          painted(nullptr, run, origin, ink, under, shift, nullptr, ratio),
+                                          run.glyphIndexes().size()),
+                                 qPrintable(QStringLiteral("\"%1\" at (%2, %3), ratio %4")
+                                                .arg(text)
+                                                .arg(origin.x())
+                                                .arg(origin.y())
+                                                .arg(ratio)));
+                    }
                 }
             }
         }
@@ -98,7 +103,7 @@ class GlyphImagesTests : public QObject {
         bool served = true;
         painted(&images, run, {3, 20}, Qt::black, Qt::white, {0.5, 0}, &served);
         QVERIFY(!served);
-        painted(&images, run, {3, 20}, Qt::black, Qt::white, {}, &served, 2);
+        painted(&images, run, {3, 20}, Qt::black, Qt::white, {}, &served, 1.5);
         QVERIFY(!served);
         QGlyphRun underlined = run;
         underlined.setUnderline(true);
