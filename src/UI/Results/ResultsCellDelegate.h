@@ -8,8 +8,8 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
-#include "UI/Widgets/UnshapedText.h"
 #include "UI/Widgets/TextImages.h"
+#include "UI/Widgets/UnshapedText.h"
 
 #include <QAbstractItemDelegate>
 #include <QFont>
@@ -51,12 +51,7 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
         QFont font;
         QFontMetricsF metrics;
         UnshapedFont plain;
-        explicit Font(QFont value) : font(unshaped(value)), metrics(font), plain(font) {}
-        static QFont unshaped(QFont value) {
-            // Grey smoothing, which the text images can hold, on every desktop.
-            value.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
-            return value;
-        }
+        explicit Font(const QFont& value) : font(UnshapedFont::unshaped(value)), metrics(font), plain(font) {}
     };
     // How a piece of text is drawn: as the cell's label, as a marked query term, or as the orange
     // badge of a content match.

@@ -4,19 +4,9 @@
 
 namespace vistrel {
 
-namespace {
-
-// Latin text without kerning or ligatures, as the plain layout gives it, and grey smoothing, which
-// glyph images can hold: the same look whichever way a line is laid out.
-QFont unshaped(QFont font) {
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
-    return font;
-}
-
-} // namespace
-
+// The same look whichever way a line is laid out.
 TextLines::TextLines(const QFont& font, GlyphImages& glyphs)
-    : font_(unshaped(font)), metrics_(font_), plain_(font_), glyphs_(glyphs) {}
+    : font_(UnshapedFont::unshaped(font)), metrics_(font_), plain_(font_), glyphs_(glyphs) {}
 
 const TextLines::Line& TextLines::line(const QString& text) {
     constexpr qsizetype mostKept = 4096; // many folders' worth of names

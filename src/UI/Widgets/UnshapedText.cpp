@@ -27,6 +27,11 @@ UnshapedFont::UnshapedFont(const QFont& font) : raw_(QRawFont::fromFont(font)) {
         raw_ = QRawFont();
 }
 
+QFont UnshapedFont::unshaped(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
+    return font;
+}
+
 std::optional<UnshapedFont::Line> UnshapedFont::line(QStringView text) const {
     if (!raw_.isValid()) return std::nullopt;
     for (QChar c : text)

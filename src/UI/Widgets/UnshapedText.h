@@ -19,6 +19,11 @@ class UnshapedFont {
   public:
     explicit UnshapedFont(const QFont& font);
 
+    // The font asking for what this layout gives: Latin text without kerning or ligatures, so a
+    // line looks the same laid out here or by Qt; and grey smoothing, which images of glyphs and
+    // texts can hold, on every desktop.
+    static QFont unshaped(QFont font);
+
     // The glyphs of a text and their advances, side by side.
     struct Line {
         QList<quint32> glyphs;

@@ -4,8 +4,8 @@
 // painters it cannot serve are left to the caller; glyph images are shared between lines and kept
 // within the budget.
 #include "UI/Widgets/GlyphImages.h"
+#include "UI/Widgets/PlainRuns.h"
 #include "UI/Widgets/SameText.h"
-#include "UI/Widgets/UnshapedText.h"
 
 #include <QPainter>
 #include <QTest>
@@ -13,20 +13,6 @@
 using namespace vistrel;
 
 namespace {
-
-QFont fontOf(int pixelSize, QFont::Weight weight) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
-    return font;
-}
-
-QGlyphRun runOf(const QString& text, const QFont& font) {
-    const UnshapedFont plain(font);
-    const std::optional<UnshapedFont::Line> line = plain.line(text);
-    return line ? plain.glyphRun(*line) : QGlyphRun();
-}
 
 QImage ground(const QColor& colour, qreal ratio = 1) {
     QImage image(QSize(420, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -57,8 +43,8 @@ class GlyphImagesTests : public QObject {
     Q_OBJECT
   private slots:
     void linesShowTheTextAsDrawnStraight() {
-        const QList<QFont> fonts{fontOf(13, QFont::Normal), fontOf(13, QFont::Bold),
-                                 fontOf(11, QFont::DemiBold)};
+        const QList<QFont> fonts{plainFont(13, QFont::Normal), plainFont(13, QFont::Bold),
+                                 plainFont(11, QFont::DemiBold)};
         const QStringList texts{QStringLiteral("/home/someone/Documents/Client Work 2024"),
                                 QStringLiteral("Ǻjgyp|ÅÉ Wolf ffi Tw 18/12/2026, 09:41"),
                                 QStringLiteral("report-final (2).pdf   12,3 MB")};
@@ -70,7 +56,7 @@ class GlyphImagesTests : public QObject {
         for (const qreal ratio : {1.0, 2.0}) {
             for (const QFont& font : fonts) {
                 for (const QString& text : texts) {
-                    const QGlyphRun run = runOf(text, font);
+                    const QGlyphRun run = plainRun(text, font);
                     QVERIFY(!run.glyphIndexes().isEmpty());
                     // Every 64th of a pixel across, and halves of those (a centred text), through a
                     // few places down and painters moved by whole pixels.
@@ -98,7 +84,7 @@ class GlyphImagesTests : public QObject {
     }
 
     void painterThatCannotBeServedIsLeftToTheCaller() {
-        const QGlyphRun run = runOf(QStringLiteral("Quarterly Report.pdf"), fontOf(13, QFont::Normal));
+        const QGlyphRun run = plainRun(QStringLiteral("Quarterly Report.pdf"), plainFont(13, QFont::Normal));
         GlyphImages images(size_t(1) << 20);
         bool served = true;
         painted(&images, run, {3, 20}, Qt::black, Qt::white, {0.5, 0}, &served);
@@ -113,18 +99,18 @@ class GlyphImagesTests : public QObject {
     }
 
     void glyphImagesAreSharedAndKeptWithinTheBudget() {
-        const QFont font = fontOf(13, QFont::Normal);
+        const QFont font = plainFont(13, QFont::Normal);
         GlyphImages images(size_t(64) << 10);
-        painted(&images, runOf(QStringLiteral("abcdefgh"), font), {3, 20}, Qt::black, Qt::white);
+        painted(&images, plainRun(QStringLiteral("abcdefgh"), font), {3, 20}, Qt::black, Qt::white);
         const size_t once = images.bytes();
         QVERIFY(once > 0);
         // The same glyphs at the same places within a pixel, on another row, and a line of some of them.
-        painted(&images, runOf(QStringLiteral("abcdefgh"), font), {40, 31}, Qt::black, Qt::white);
-        painted(&images, runOf(QStringLiteral("abc"), font), {3, 45}, Qt::black, Qt::white);
+        painted(&images, plainRun(QStringLiteral("abcdefgh"), font), {40, 31}, Qt::black, Qt::white);
+        painted(&images, plainRun(QStringLiteral("abc"), font), {3, 45}, Qt::black, Qt::white);
         QCOMPARE(images.bytes(), once);
         for (int shade = 0; shade < 200; ++shade) {
             const QColor ink(shade, 0, 0);
-            const QGlyphRun run = runOf(QStringLiteral("abcdefgh"), font);
+            const QGlyphRun run = plainRun(QStringLiteral("abcdefgh"), font);
             bool served = false;
             const QImage laid = painted(&images, run, {3, 20}, ink, Qt::white, {}, &served);
             QVERIFY(served);

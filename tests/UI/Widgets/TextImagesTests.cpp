@@ -2,7 +2,7 @@
 // wherever it lands within a pixel, in any colour, on any ground and at any scale; an image is
 // made only for a text painted twice in a row the same way, and never copied for another place,
 // colour or scale; the budget must hold.
-#include "UI/Widgets/UnshapedText.h"
+#include "UI/Widgets/PlainRuns.h"
 #include "UI/Widgets/SameText.h"
 #include "UI/Widgets/TextImages.h"
 
@@ -16,20 +16,6 @@
 using namespace vistrel;
 
 namespace {
-
-QFont fontOf(int pixelSize, QFont::Weight weight) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoSubpixelAntialias));
-    return font;
-}
-
-QGlyphRun runOf(const QString& text, const QFont& font) {
-    const UnshapedFont plain(font);
-    const std::optional<UnshapedFont::Line> line = plain.line(text);
-    return line ? plain.glyphRun(*line) : QGlyphRun();
-}
 
 QImage ground(qreal ratio, const QColor& colour) {
     QImage image(QSize(420, 140) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -78,8 +64,8 @@ class TextImagesTests : public QObject {
     Q_OBJECT
   private slots:
     void copiesShowTheTextAsDrawnStraight() {
-        const QList<QFont> fonts{fontOf(13, QFont::Normal), fontOf(13, QFont::Bold),
-                                 fontOf(11, QFont::DemiBold)};
+        const QList<QFont> fonts{plainFont(13, QFont::Normal), plainFont(13, QFont::Bold),
+                                 plainFont(11, QFont::DemiBold)};
         const QStringList texts{QStringLiteral("report-final (2).pdf"),
                                 QStringLiteral("/home/someone/Documents/Client Work 2024"),
                                 QStringLiteral("Ǻjgyp|ÅÉ Wolf ffi Tw 18/12/2026, 09:41"),
@@ -91,7 +77,7 @@ class TextImagesTests : public QObject {
         for (qreal ratio : {1.0, 2.0}) {
             for (const QFont& font : fonts) {
                 for (const QString& text : texts) {
-                    const QGlyphRun run = runOf(text, font);
+                    const QGlyphRun run = plainRun(text, font);
                     QVERIFY(!run.glyphIndexes().isEmpty());
                     Painter table;
                     for (int i = 0; i < origins.size(); ++i) {
@@ -115,7 +101,7 @@ class TextImagesTests : public QObject {
     }
 
     void anImageIsMadeForATextPaintedTwiceInARowTheSameWayAndCopiedOnlySo() {
-        const QGlyphRun run = runOf(QStringLiteral("Quarterly Report.pdf"), fontOf(13, QFont::Normal));
+        const QGlyphRun run = plainRun(QStringLiteral("Quarterly Report.pdf"), plainFont(13, QFont::Normal));
         const QColor ink(20, 20, 20);
         Painter table;
         struct Step {
@@ -152,8 +138,8 @@ class TextImagesTests : public QObject {
     }
 
     void theOldestImagesGoFirstWithinTheBudget() {
-        const QFont font = fontOf(13, QFont::Normal);
-        const QGlyphRun run = runOf(QStringLiteral("Quarterly Report.pdf"), font);
+        const QFont font = plainFont(13, QFont::Normal);
+        const QGlyphRun run = plainRun(QStringLiteral("Quarterly Report.pdf"), font);
         const QColor ink(20, 20, 20);
         // Room for two images of this text.
         Painter probe;
@@ -185,7 +171,7 @@ class TextImagesTests : public QObject {
 
     void textsThatChangeLeaveNothingBehind() {
         // As a label whose text changes on every keystroke: each text gets an image, and is gone.
-        const QGlyphRun run = runOf(QStringLiteral("21.234"), fontOf(11, QFont::Normal));
+        const QGlyphRun run = plainRun(QStringLiteral("21.234"), plainFont(11, QFont::Normal));
         TextImages images(size_t(1) << 20);
         std::vector<std::weak_ptr<TextImages::Image>> gone;
         for (int text = 0; text < 1000; ++text) {
@@ -208,7 +194,7 @@ class TextImagesTests : public QObject {
     }
 
     void aPainterThatWouldChangeTheTextIsNotServed() {
-        const QGlyphRun run = runOf(QStringLiteral("report.pdf"), fontOf(13, QFont::Normal));
+        const QGlyphRun run = plainRun(QStringLiteral("report.pdf"), plainFont(13, QFont::Normal));
         const std::vector<std::tuple<const char*, std::function<void(QPainter&)>, bool>> states{
             {"plain", [](QPainter&) {}, true},
             {"faded", [](QPainter& p) { p.setOpacity(0.5); }, false},
