@@ -3,6 +3,7 @@
 #include "Indexing/EntryOrder.h"
 #include "Indexing/IndexCache.h"
 #include "Indexing/LiveUpdates.h"
+#include "Indexing/BackgroundPriority.h"
 #include "Indexing/ParallelScan.h"
 #include "Indexing/ScanRules.h"
 #include "Platform/UserDirectories.h"
@@ -230,7 +231,10 @@ std::optional<IndexSnapshot> FileIndexer::loadCache() const {
 
 void FileIndexer::saveCache(const IndexSnapshot& snapshot) {
     if (!cacheFile_) return;
-    cacheQueue_.async([snapshot, path = *cacheFile_] { writeIndexCache(snapshot, path); });
+    cacheQueue_.async([snapshot, path = *cacheFile_] {
+        yieldToInteractiveWork();
+        writeIndexCache(snapshot, path);
+    });
 }
 
 } // namespace vistrel

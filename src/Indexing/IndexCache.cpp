@@ -29,17 +29,40 @@ using namespace cachelayout;
 constexpr size_t recordsPerTask = 16 * 1024;
 constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
 
-// Appends room for a record of `size` bytes and returns where it starts.
-uint8_t* appendRecord(std::vector<uint8_t>& out, size_t size) {
-    out.resize(out.size() + size);
-    return out.data() + out.size() - size;
-}
+// Gathers encoded bytes and hands them on a piece at a time, so that writing a large index never
+// holds its whole file in memory (making and dropping that much memory stalled every other thread
+// of the process that touched its own).
+class CacheBytes {
+  public:
+    using Sink = std::function<bool(std::span<const uint8_t>)>;
+    static constexpr size_t pieceSize = 1 << 20;
 
-void putText(std::vector<uint8_t>& out, std::string_view text) {
-    const size_t length = std::min(text.size(), TextLength::maxBytes);
-    write<TextLength::Length>(appendRecord(out, TextLength::size), static_cast<uint16_t>(length));
-    out.insert(out.end(), text.begin(), text.begin() + ptrdiff_t(length));
-}
+    explicit CacheBytes(Sink sink) : sink_(std::move(sink)) {
+        bytes_.reserve(pieceSize + 2 * TextLength::maxBytes);
+    }
+
+    // Appends room for a record of `size` bytes and returns where it starts.
+    uint8_t* appendRecord(size_t size) {
+        bytes_.resize(bytes_.size() + size);
+        return bytes_.data() + bytes_.size() - size;
+    }
+    void putText(std::string_view text) {
+        const size_t length = std::min(text.size(), TextLength::maxBytes);
+        write<TextLength::Length>(appendRecord(TextLength::size), static_cast<uint16_t>(length));
+        bytes_.insert(bytes_.end(), text.begin(), text.begin() + ptrdiff_t(length));
+    }
+    // Hands the gathered bytes on once they fill a piece; false when the sink failed.
+    bool passFullPiece() { return bytes_.size() < pieceSize || passRest(); }
+    bool passRest() {
+        const bool passed = bytes_.empty() || sink_(bytes_);
+        bytes_.clear();
+        return passed;
+    }
+
+  private:
+    Sink sink_;
+    std::vector<uint8_t> bytes_;
+};
 
 // Reads one length-prefixed text at `offset`, advancing it; none when it runs past the end.
 std::optional<std::string_view> takeText(std::span<const uint8_t> bytes, size_t& offset) {
@@ -56,7 +79,7 @@ bool fitsInt32(int64_t value) {
     return value >= std::numeric_limits<int32_t>::min() && value <= int32Max;
 }
 
-bool writeAll(int file, const std::vector<uint8_t>& bytes) {
+bool writeAll(int file, std::span<const uint8_t> bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(file, bytes.data() + written, bytes.size() - written);
@@ -65,6 +88,45 @@ bool writeAll(int file, const std::vector<uint8_t>& bytes) {
         written += size_t(n);
     }
     return true;
+}
+
+bool fitsCacheFormat(const IndexSnapshot& snapshot) {
+    return snapshot.entries().size() <= size_t(int32Max) &&
+           snapshot.parentPaths().size() <= size_t(int32Max) && fitsInt32(snapshot.totalFilesCount()) &&
+           fitsInt32(snapshot.totalFoldersCount());
+}
+
+// The file's bytes in order, handed to `out`'s sink; false when the sink failed.
+bool encodeInPieces(const IndexSnapshot& snapshot, CacheBytes& out) {
+    const auto& entries = snapshot.entries();
+    const auto& paths = snapshot.parentPaths();
+    uint8_t* header = out.appendRecord(Header::size);
+    write<Header::Magic>(header, Header::magic);
+    write<Header::ParentPathCount>(header, static_cast<int32_t>(paths.size()));
+    write<Header::EntryCount>(header, static_cast<int32_t>(entries.size()));
+    write<Header::FileCount>(header, static_cast<int32_t>(snapshot.totalFilesCount()));
+    write<Header::FolderCount>(header, static_cast<int32_t>(snapshot.totalFoldersCount()));
+    write<Header::Reserved>(header, 0);
+    write<Header::TotalBytes>(header, snapshot.totalBytes());
+    write<Header::IndexedAt>(header, static_cast<int64_t>(snapshot.indexedAt()));
+    for (const auto& path : paths) {
+        out.putText(path);
+        if (!out.passFullPiece()) return false;
+    }
+    for (const auto& entry : entries) {
+        out.putText(entry.name());
+        uint8_t* record = out.appendRecord(EntryRecord::fixedSize);
+        write<EntryRecord::ParentID>(record, entry.parentID);
+        write<EntryRecord::Size>(record, entry.size);
+        write<EntryRecord::CreatedAt>(record, entry.createdAt);
+        write<EntryRecord::ModifiedAt>(record, entry.modifiedAt);
+        write<EntryRecord::Category>(record, static_cast<uint8_t>(entry.category));
+        write<EntryRecord::Flags>(record,
+                                  static_cast<uint8_t>((entry.isDirectory ? EntryRecord::directoryFlag : 0) |
+                                                       (entry.isHidden ? EntryRecord::hiddenFlag : 0)));
+        if (!out.passFullPiece()) return false;
+    }
+    return out.passRest();
 }
 
 // Decodes the entry records in [begin, end) starting at byte `offset` into `entries`.
@@ -98,38 +160,14 @@ bool decodeEntries(std::span<const uint8_t> bytes, size_t offset, size_t begin, 
 } // namespace
 
 std::optional<std::vector<uint8_t>> encodeIndexCache(const IndexSnapshot& snapshot) {
-    const auto& entries = snapshot.entries();
-    const auto& paths = snapshot.parentPaths();
-    if (entries.size() > size_t(int32Max) || paths.size() > size_t(int32Max) ||
-        !fitsInt32(snapshot.totalFilesCount()) || !fitsInt32(snapshot.totalFoldersCount()))
-        return std::nullopt;
-
-    std::vector<uint8_t> out;
-    out.reserve(Header::size + entries.size() * 48);
-    uint8_t* header = appendRecord(out, Header::size);
-    write<Header::Magic>(header, Header::magic);
-    write<Header::ParentPathCount>(header, static_cast<int32_t>(paths.size()));
-    write<Header::EntryCount>(header, static_cast<int32_t>(entries.size()));
-    write<Header::FileCount>(header, static_cast<int32_t>(snapshot.totalFilesCount()));
-    write<Header::FolderCount>(header, static_cast<int32_t>(snapshot.totalFoldersCount()));
-    write<Header::Reserved>(header, 0);
-    write<Header::TotalBytes>(header, snapshot.totalBytes());
-    write<Header::IndexedAt>(header, static_cast<int64_t>(snapshot.indexedAt()));
-    for (const auto& path : paths)
-        putText(out, path);
-    for (const auto& entry : entries) {
-        putText(out, entry.name());
-        uint8_t* record = appendRecord(out, EntryRecord::fixedSize);
-        write<EntryRecord::ParentID>(record, entry.parentID);
-        write<EntryRecord::Size>(record, entry.size);
-        write<EntryRecord::CreatedAt>(record, entry.createdAt);
-        write<EntryRecord::ModifiedAt>(record, entry.modifiedAt);
-        write<EntryRecord::Category>(record, static_cast<uint8_t>(entry.category));
-        write<EntryRecord::Flags>(record,
-                                  static_cast<uint8_t>((entry.isDirectory ? EntryRecord::directoryFlag : 0) |
-                                                       (entry.isHidden ? EntryRecord::hiddenFlag : 0)));
-    }
-    return out;
+    if (!fitsCacheFormat(snapshot)) return std::nullopt;
+    std::vector<uint8_t> file;
+    CacheBytes out([&file](std::span<const uint8_t> piece) {
+        file.insert(file.end(), piece.begin(), piece.end());
+        return true;
+    });
+    encodeInPieces(snapshot, out);
+    return file;
 }
 
 std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
@@ -219,13 +257,13 @@ bool writeIndexCache(const IndexSnapshot& snapshot, const std::string& path) {
         });
         return false;
     };
-    const auto bytes = encodeIndexCache(snapshot);
-    if (!bytes) return failed("too many entries", EOVERFLOW);
+    if (!fitsCacheFormat(snapshot)) return failed("too many entries", EOVERFLOW);
     removeAbandonedTemporaries(path);
     std::string temporary = path + ".XXXXXX";
     const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) return failed("create", errno);
-    const bool written = writeAll(file, *bytes) && ::fsync(file) == 0;
+    CacheBytes out([file](std::span<const uint8_t> piece) { return writeAll(file, piece); });
+    const bool written = encodeInPieces(snapshot, out) && ::fsync(file) == 0;
     int error = written ? 0 : errno;
     const bool closed = ::close(file) == 0;
     if (written && !closed) error = errno;

@@ -1,11 +1,10 @@
 #include "Indexing/ParallelScan.h"
 
+#include "Indexing/BackgroundPriority.h"
 #include "Indexing/ScanRules.h"
 #include "Models/TextFolding.h"
 
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,13 +20,6 @@ constexpr size_t workerNameChunk = 64 * 1024; // small, so that the last, partly
 constexpr auto drainInterval = std::chrono::milliseconds(80);
 
 } // namespace
-
-// Scanning is background work: the window and the searches the user waits for come first, as
-// they would on a desktop that ranks work by its urgency. A higher nice value of the calling
-// thread alone (Linux applies it per thread) needs no privilege.
-void ParallelScan::yieldToInteractiveWork() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), scanNiceness);
-}
 
 unsigned ParallelScan::workerCount() {
     cpu_set_t usable;

@@ -33,9 +33,6 @@ public:
 
     // The number of workers for this machine's usable processors.
     static unsigned workerCount();
-    // Lowers the calling thread's share of the processors below the interactive threads'.
-    static void yieldToInteractiveWork();
-    static constexpr int scanNiceness = 5;
 
 private:
     struct PendingFolder {

@@ -32,6 +32,20 @@ IndexSnapshot sampleSnapshot() {
         .build();
 }
 
+// An index whose file is written in several pieces.
+IndexSnapshot largeSnapshot() {
+    SnapshotBuilder builder;
+    for (int i = 0; i < 40'000; ++i)
+        builder.add("/home/u/folder " + std::to_string(i % 300),
+                    "a long enough file name, number " + std::to_string(i) + ".txt", false, i, i, i);
+    return builder.build();
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 void expectSameIndex(const IndexSnapshot& a, const IndexSnapshot& b) {
     ASSERT_EQ(a.entries().size(), b.entries().size());
     EXPECT_EQ(a.parentPaths(), b.parentPaths());
@@ -180,6 +194,16 @@ TEST(IndexCache, RandomCorruptionNeverYieldsAnInconsistentIndex) {
     }
 }
 
+TEST(IndexCache, AFileWrittenInPiecesHoldsTheEncodedBytes) {
+    fixtures::TempTree tree;
+    const std::string path = tree.path("index_v4.cache");
+    const IndexSnapshot snapshot = largeSnapshot();
+    ASSERT_TRUE(writeIndexCache(snapshot, path));
+    const std::vector<uint8_t> bytes = encoded(snapshot);
+    ASSERT_GT(bytes.size(), 2'000'000u);
+    EXPECT_EQ(fileBytes(path), bytes);
+}
+
 TEST(IndexCache, FileWriteReplacesAndReadsBack) {
     fixtures::TempTree tree;
     const std::string path = tree.path("index_v4.cache");
@@ -223,26 +247,29 @@ TEST(IndexCache, WhatIsNotARegularFileIsNoCache) {
     EXPECT_FALSE(readIndexCache(tree.folder("folder.cache")));
 }
 
+// A write that fails part-way, in its last piece or in an earlier one, keeps the old file whole.
 TEST(IndexCache, FailedWriteLeavesTheOldFile) {
-    fixtures::TempTree tree;
-    const std::string path = tree.path("index_v4.cache");
-    ASSERT_TRUE(writeIndexCache(SnapshotBuilder().add("/x", "old.md").build(), path));
+    for (const IndexSnapshot& snapshot : {sampleSnapshot(), largeSnapshot()}) {
+        fixtures::TempTree tree;
+        const std::string path = tree.path("index_v4.cache");
+        ASSERT_TRUE(writeIndexCache(SnapshotBuilder().add("/x", "old.md").build(), path));
 
-    // A file-size limit below the new file's size makes the write fail part-way, even for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
-    getrlimit(RLIMIT_FSIZE, &original);
-    rlimit limited = original;
-    limited.rlim_cur = 60;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const bool written = writeIndexCache(sampleSnapshot(), path);
-    setrlimit(RLIMIT_FSIZE, &original);
+        // A file-size limit below the new file's size makes the write fail part-way, even for root.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit original{};
+        getrlimit(RLIMIT_FSIZE, &original);
+        rlimit limited = original;
+        limited.rlim_cur = encoded(snapshot).size() / 2;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const bool written = writeIndexCache(snapshot, path);
+        setrlimit(RLIMIT_FSIZE, &original);
 
-    EXPECT_FALSE(written);
-    const auto loaded = readIndexCache(path);
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->entries().size(), 1u);
-    EXPECT_EQ(loaded->entries()[0].name(), "old.md");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1)
-        << "no temporary file left";
+        EXPECT_FALSE(written);
+        const auto loaded = readIndexCache(path);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->entries().size(), 1u);
+        EXPECT_EQ(loaded->entries()[0].name(), "old.md");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1)
+            << "no temporary file left";
+    }
 }
