@@ -3,7 +3,7 @@
 #include "Localization/Formatters.h"
 #include "UI/Preview/PreviewStyle.h"
 #include "UI/Theme/ThemeFonts.h"
-#include "UI/Widgets/WrappingLabel.h"
+#include "UI/Widgets/TextLabel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -17,7 +17,8 @@ FileIconView::FileIconView(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(10);
     layout->addStretch();
     icon_ = new QLabel(this);
-    name_ = new WrappingLabel(this);
+    name_ = new TextLabel(this);
+    name_->setWordWrap(true);
     name_->setFont(ThemeFonts::system(14, QFont::DemiBold));
     name_->setTextFormat(Qt::PlainText);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -6,7 +6,6 @@
 #include "UI/Theme/VistrelTheme.h"
 #include "UI/Widgets/ElidedLabel.h"
 #include "UI/Widgets/TextLabel.h"
-#include "UI/Widgets/WrappingLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +37,8 @@ PreviewHeaderView::PreviewHeaderView(bool isDetachedWindow, std::function<void()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    name_ = new WrappingLabel(this);
+    name_ = new TextLabel(this);
+    name_->setWordWrap(true);
     name_->setFont(ThemeFonts::system(14, QFont::DemiBold));
     name_->setObjectName(QStringLiteral("itemName"));
     name_->setTextFormat(Qt::PlainText);

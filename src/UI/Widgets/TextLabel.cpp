@@ -62,6 +62,24 @@ QSize TextLabel::minimumSizeHint() const {
     return drawsItself() ? sizeHint() : QLabel::minimumSizeHint();
 }
 
+TextLabel::WrapMeasure TextLabel::wrapMeasure() const {
+    return WrapMeasure{text(), font(), contentsMargins(), margin(), indent(), alignment()};
+}
+
+int TextLabel::heightForWidth(int width) const {
+    if (!wordWrap()) return QLabel::heightForWidth(width);
+    if (WrapMeasure now = wrapMeasure(); !(now == wrapMeasured_)) {
+        wrapMeasured_ = std::move(now);
+        heights_.fill(Height{});
+    }
+    for (const Height& known : heights_)
+        if (known.width == width) return known.height;
+    const int height = QLabel::heightForWidth(width);
+    heights_[nextHeight_] = Height{width, height};
+    nextHeight_ = (nextHeight_ + 1) % heights_.size();
+    return height;
+}
+
 QString TextLabel::shownText(int) const {
     return text();
 }

@@ -6,12 +6,18 @@
 // What else a label can show (rich, wrapped or selectable text, several lines, a pixmap, a frame,
 // margins, a mnemonic) is left to QLabel, so the label measures as a plain one and shows its pixels
 // (but for the rounding of a copied text, see TextImages.h).
+// A wrapped label remembers its height at the last few widths it was asked about: layouts ask a
+// wrapped label for its height at several widths every time they lay out, and a plain label lays
+// its text out anew for every question (through a text document when its text can be selected); a
+// pane showing a new name on every keystroke asks dozens of times.
 #pragma once
 
 #include "UI/Widgets/TextImages.h"
 
 #include <QLabel>
 #include <QStaticText>
+
+#include <array>
 
 namespace vistrel {
 
@@ -23,6 +29,7 @@ class TextLabel : public QLabel {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +49,25 @@ class TextLabel : public QLabel {
     mutable bool measured_ = false;
     mutable bool plainLine_ = false;
     mutable QSize textSize_;
+    struct Height {
+        int width = -1;
+        int height = 0;
+    };
+    // Everything but the width that a wrapped text's height depends on.
+    struct WrapMeasure {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        Qt::Alignment alignment;
+        bool operator==(const WrapMeasure&) const = default;
+    };
+    WrapMeasure wrapMeasure() const;
+
+    mutable WrapMeasure wrapMeasured_;
+    mutable std::array<Height, 4> heights_;
+    mutable size_t nextHeight_ = 0;
     // The shown text as laid out, and the text, font and width it was laid out for.
     QStaticText shown_;
     QString shownFrom_;

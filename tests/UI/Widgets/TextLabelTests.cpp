@@ -1,6 +1,8 @@
 // The label keeps its laid-out text, its size and an image of its text between paints: it must
 // look and measure like a plain label in every state it can be in, also after its text, font, size
-// or alignment change, and leave to the plain label what it does not draw itself.
+// or alignment change, and leave to the plain label what it does not draw itself. A wrapped label's
+// remembered heights must stay what a plain wrapped label measures, through changes of each thing a
+// height depends on.
 #include "UI/Widgets/SameText.h"
 #include "UI/Widgets/TextLabel.h"
 
@@ -103,6 +105,40 @@ class TextLabelTests : public QObject {
             for (int paint = 0; paint < 2; ++paint)
                 QVERIFY2(sameText(kept.grab().toImage(), shown, plain.text().size()), each.name);
         }
+    }
+
+    void wrappedHeightsAreThoseOfAPlainWrappedLabel() {
+        TextLabel label;
+        QLabel plain;
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain}) {
+            each->setWordWrap(true);
+            each->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+        auto same = [&](const char* step) {
+            // Widths asked again, more than it remembers, and in a new order.
+            for (int width : {60, 120, 240, 60, 90, 400, 120, 60})
+                QVERIFY2(label.heightForWidth(width) == plain.heightForWidth(width),
+                         qPrintable(QString("%1 at %2 px").arg(step).arg(width)));
+        };
+        const QString longName =
+            QStringLiteral("Quarterly report for the board meeting of the third quarter 2024.pdf");
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setText(longName);
+        same("a long name");
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setText(QStringLiteral("short.txt"));
+        same("a new text");
+        QFont larger = label.font();
+        larger.setPixelSize(22);
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setFont(larger);
+        same("a new font");
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setContentsMargins(10, 4, 30, 4);
+        same("new margins");
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setIndent(40);
+        same("an indent");
     }
 };
 
