@@ -7,7 +7,6 @@ namespace vistrel {
 
 namespace {
 
-constexpr int spokeCount = 12;
 constexpr int stepMs = 83; // one turn per second
 
 int sideFor(ProgressSpinner::Size size) {
@@ -38,13 +37,29 @@ void ProgressSpinner::timerEvent(QTimerEvent* event) {
 }
 
 void ProgressSpinner::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    const QColor colour = palette().color(QPalette::WindowText);
+    const qreal ratio = devicePixelRatioF();
+    if (colour != framesColour_ || ratio != framesRatio_) {
+        frames_.fill(QImage());
+        framesColour_ = colour;
+        framesRatio_ = ratio;
+    }
+    QImage& frame = frames_[size_t(leadingSpoke_)];
+    if (frame.isNull()) frame = drawFrame(colour, ratio);
+    QPainter(this).drawImage(QPointF(0, 0), frame);
+}
+
+QImage ProgressSpinner::drawFrame(const QColor& colour, qreal ratio) const {
+    QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = width();
     painter.translate(side / 2, side / 2);
     const qreal outer = side / 2;
     const qreal inner = outer * 0.45;
-    QColor spoke = palette().color(QPalette::WindowText);
+    QColor spoke = colour;
     QPen pen(spoke, qMax(1.0, side / 9), Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < spokeCount; ++i) {
         // The leading spoke is the darkest; the ones behind it fade out.
@@ -57,6 +72,7 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
         painter.drawLine(QPointF(0, -inner), QPointF(0, -(outer - pen.widthF() / 2)));
         painter.restore();
     }
+    return frame;
 }
 
 } // namespace vistrel

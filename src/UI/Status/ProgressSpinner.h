@@ -1,9 +1,15 @@
 // An indeterminate progress spinner: twelve spokes whose brightness turns around the centre.
-// Its timer runs only while the spinner is visible, so a hidden spinner costs nothing.
+// Its timer runs only while the spinner is visible, so a hidden spinner costs nothing. Each of its
+// twelve frames is drawn once into an image and copied from then on: the spinner beside the
+// content search is repainted with the status line on every keystroke, and twelve smoothed strokes
+// cost far more than a copy.
 #pragma once
 
 #include <QBasicTimer>
+#include <QImage>
 #include <QWidget>
+
+#include <array>
 
 namespace vistrel {
 
@@ -11,6 +17,7 @@ class ProgressSpinner : public QWidget {
     Q_OBJECT
   public:
     enum class Size { small, mini };
+    static constexpr int spokeCount = 12;
 
     explicit ProgressSpinner(Size size, QWidget* parent = nullptr);
 
@@ -23,7 +30,13 @@ class ProgressSpinner : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    QImage drawFrame(const QColor& colour, qreal ratio) const;
+
     QBasicTimer timer_;
+    // The frames by leading spoke, drawn in this colour at this pixel ratio.
+    std::array<QImage, spokeCount> frames_;
+    QColor framesColour_;
+    qreal framesRatio_ = 0;
     int leadingSpoke_ = 0;
 };
 
