@@ -157,8 +157,10 @@ QString ResultsCellDelegate::elidedInMiddle(const QString& text, const Font& fon
 const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString& text, const Font& font,
                                                                    qreal width, Ink ink) const {
     // Dropping a whole cache at once takes milliseconds of one paint, so the cache is dropped
-    // in two halves, the older first; what the newer half lacks moves over from the older.
-    constexpr size_t piecesPerHalf = 2048;
+    // in two halves, the older first; what the newer half lacks moves over from the older. A half
+    // holds a few screenfuls: dropping one of thousands of texts made every twentieth page's paint
+    // two milliseconds longer.
+    constexpr size_t piecesPerHalf = 512;
     PieceKey key{&font, width, text};
     if (auto found = pieces_.find(key); found != pieces_.end()) return found->second;
     Piece piece;
