@@ -1,9 +1,9 @@
 #include "Indexing/FileIndexer.h"
 
+#include "Indexing/BackgroundPriority.h"
 #include "Indexing/EntryOrder.h"
 #include "Indexing/IndexCache.h"
 #include "Indexing/LiveUpdates.h"
-#include "Indexing/BackgroundPriority.h"
 #include "Indexing/ParallelScan.h"
 #include "Indexing/ScanRules.h"
 #include "Platform/UserDirectories.h"
