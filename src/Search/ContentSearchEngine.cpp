@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 namespace vistrel {
@@ -23,9 +24,31 @@ constexpr int64_t maxCandidateBytes = 26'214'400;
 constexpr size_t maxCandidates = 600;
 constexpr int maxPdfPages = 80;
 
-bool isFallbackContentExtension(std::string_view ext) {
+// An extension of up to eight bytes as one number: the content search tests every file of the
+// index against the list, and numbers compare without a call per extension.
+constexpr uint64_t packedExtension(std::string_view ext) {
+    uint64_t packed = 0;
+    for (size_t i = 0; i < ext.size(); ++i)
+        packed |= uint64_t(uint8_t(ext[i])) << (8 * i);
+    return packed;
+}
+
+constexpr auto packedFallbackExtensions = [] {
     const auto& extensions = ContentSearchEngine::fallbackContentExtensions;
-    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+    std::array<uint64_t, extensions.size()> packed{};
+    for (size_t i = 0; i < extensions.size(); ++i)
+        packed[i] = extensions[i].size() <= 8 ? packedExtension(extensions[i]) : 0;
+    return packed;
+}();
+static_assert(std::find(packedFallbackExtensions.begin(), packedFallbackExtensions.end(), 0) ==
+                  packedFallbackExtensions.end(),
+              "every extension read directly fits in eight bytes");
+
+bool isFallbackContentExtension(std::string_view ext) {
+    if (ext.empty() || ext.size() > 8) return false;
+    const uint64_t packed = packedExtension(ext);
+    return std::find(packedFallbackExtensions.begin(), packedFallbackExtensions.end(), packed) !=
+           packedFallbackExtensions.end();
 }
 
 // The rule of joinPath, written into a reused buffer so that the walk does not allocate per entry.
@@ -35,6 +58,23 @@ void assignFullPath(std::string& path, const FileEntry& entry, const IndexSnapsh
     if (parent != "/") path += parent;
     path += '/';
     path += entry.name();
+}
+
+// Which folders of the index hold a path the metadata index found, by parent id. Only their entries'
+// paths need building and looking up: building every entry's path took tens of milliseconds.
+std::vector<char> foldersHoldingAny(const std::unordered_set<std::string>& paths,
+                                    const IndexSnapshot& snapshot) {
+    std::unordered_set<std::string_view> folders;
+    for (const std::string& path : paths) {
+        // The inverse of assignFullPath: a file of the root folder is "/" and its name.
+        if (const size_t slash = path.rfind('/'); slash != std::string::npos)
+            folders.insert(slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash));
+    }
+    const auto& parents = snapshot.parentPaths();
+    std::vector<char> holding(parents.size());
+    for (size_t id = 0; id < parents.size(); ++id)
+        holding[id] = folders.contains(parents[id]);
+    return holding;
 }
 
 bool rawTextContains(const std::string& path, const TermMatcher& matcher) {
@@ -90,17 +130,32 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
 
     const DateThresholds thresholds = DateThresholds::current();
     const auto& entries = snapshot.entries();
+    const std::vector<char> metadataFolders = foldersHoldingAny(metadataPaths, snapshot);
+    // The listed ids as bits: they are tested for hundreds of thousands of files.
+    int32_t largestListed = -1;
+    for (int32_t id : alreadyMatchedIDs)
+        largestListed = std::max(largestListed, id);
+    std::vector<bool> listed(size_t(largestListed + 1));
+    for (int32_t id : alreadyMatchedIDs)
+        if (id >= 0) listed[size_t(id)] = true;
+    const auto isListed = [&](int32_t id) { return id >= 0 && id <= largestListed && listed[size_t(id)]; };
     std::vector<SearchResultItem> hits;
     std::vector<size_t> candidates;
     candidates.reserve(1024);
     std::string path;
     for (size_t i = 0; i < entries.size(); ++i) {
         const FileEntry& entry = entries[i];
-        if (entry.isDirectory || alreadyMatchedIDs.contains(entry.id)) continue;
-        if (!passesListFilters(entry, options) ||
+        if (entry.isDirectory) continue;
+        // Most entries can be neither a hit of the metadata index nor a file to read; they are
+        // passed over before the costlier tests.
+        const bool inMetadataFolder = !metadataPaths.empty() && metadataFolders[size_t(entry.parentID)];
+        const bool readable =
+            entry.size >= 1 && entry.size <= maxCandidateBytes && isFallbackContentExtension(entry.ext());
+        if (!inMetadataFolder && !readable) continue;
+        if (isListed(entry.id) || !passesListFilters(entry, options) ||
             !bucketMatches(options.dateBucket, entry.timestamp(options.dateFieldMode), thresholds))
             continue;
-        if (!metadataPaths.empty()) {
+        if (inMetadataFolder) {
             assignFullPath(path, entry, snapshot);
             // Erasing the path lets only the first entry of a shared path match.
             if (metadataPaths.erase(path) > 0) {
@@ -108,14 +163,20 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
                 continue;
             }
         }
-        if (isFallbackContentExtension(entry.ext()) && entry.size >= 1 && entry.size <= maxCandidateBytes)
-            candidates.push_back(i);
+        if (readable) candidates.push_back(i);
     }
     if (isCancelled()) return hits;
 
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](size_t a, size_t b) { return entries[a].modifiedAt > entries[b].modifiedAt; });
-    if (candidates.size() > maxCandidates) candidates.resize(maxCandidates);
+    // The newest files first, in index order among equal times; only the first few hundred of
+    // hundreds of thousands are read, so only those are put in order.
+    const size_t kept = std::min(candidates.size(), maxCandidates);
+    std::partial_sort(candidates.begin(), candidates.begin() + ptrdiff_t(kept), candidates.end(),
+                      [&](size_t a, size_t b) {
+                          return entries[a].modifiedAt != entries[b].modifiedAt
+                                     ? entries[a].modifiedAt > entries[b].modifiedAt
+                                     : a < b;
+                      });
+    candidates.resize(kept);
     if (candidates.empty()) return hits;
 
     const TermMatcher matcher(terms);
