@@ -63,7 +63,8 @@ QSize TextLabel::minimumSizeHint() const {
 }
 
 TextLabel::WrapMeasure TextLabel::wrapMeasure() const {
-    return WrapMeasure{text(), font(), contentsMargins(), margin(), indent(), alignment()};
+    return WrapMeasure{text(),   font(),      contentsMargins(), margin(),
+                       indent(), alignment(), textFormat(),      textInteractionFlags()};
 }
 
 int TextLabel::heightForWidth(int width) const {

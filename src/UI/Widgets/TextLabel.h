@@ -61,6 +61,8 @@ class TextLabel : public QLabel {
         int margin = 0;
         int indent = 0;
         Qt::Alignment alignment;
+        Qt::TextFormat format = Qt::AutoText;
+        Qt::TextInteractionFlags interaction;
         bool operator==(const WrapMeasure&) const = default;
     };
     WrapMeasure wrapMeasure() const;

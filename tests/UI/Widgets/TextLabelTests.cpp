@@ -139,6 +139,12 @@ class TextLabelTests : public QObject {
         for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
             each->setIndent(40);
         same("an indent");
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setText(QStringLiteral("<b>Quarterly</b> <i>report</i> <tt>for the board</tt>"));
+        same("markup");
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain})
+            each->setTextFormat(Qt::PlainText);
+        same("markup shown as plain text");
     }
 };
 
