@@ -78,8 +78,10 @@ std::vector<char> foldersHoldingAny(const std::unordered_set<std::string>& paths
 }
 
 bool rawTextContains(const std::string& path, const TermMatcher& matcher) {
-    auto text = readRawText(path);
-    return text && matcher.allIn(std::move(*text));
+    const auto bytes = readRawBytes(path);
+    if (!bytes) return false;
+    if (const std::optional<bool> answer = matcher.allInAsciiText(*bytes)) return *answer;
+    return matcher.allIn(decodeUTF8OrLatin1(*bytes));
 }
 
 // A document its reader rejects only loses the hit; a developer sees it in the content log.

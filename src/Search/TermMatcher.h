@@ -5,7 +5,9 @@
 
 #include "Search/Readers/DocumentText.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vistrel {
@@ -16,10 +18,17 @@ class TermMatcher {
 
     // Terms are tested in order; the test stops at the first missing one.
     bool allIn(DocumentText text) const;
+    // The same answer for a text of ASCII characters only, found without decoding, folding or
+    // normalising it: most files read directly are ASCII, and searching their bytes takes less than
+    // half the time. Nothing when the text is not ASCII, or when a term is not or folds otherwise
+    // (in a Turkic locale, I does not fold to i).
+    std::optional<bool> allInAsciiText(std::string_view text) const;
 
   private:
     uint32_t foldOptions_;
     std::vector<DocumentText> foldedTerms_;
+    // The terms in ASCII lower case, when every term is ASCII and ASCII folds to its lower case.
+    std::optional<std::vector<std::string>> asciiTerms_;
 };
 
 } // namespace vistrel

@@ -1,12 +1,16 @@
 #include "Search/ContentSearchEngine.h"
 
 #include "ContentFixtures.h"
+#include "Search/TermMatcher.h"
+
+#include <unicode/locid.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <random>
 #include <sys/stat.h>
 
 namespace vistrel {
@@ -192,6 +196,37 @@ TEST(RawText, ContainsEveryTermWithFoldedCaseAndCanonicalEquivalence) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContentSearchEngine::rawBytesContainTerms(file, c.terms), c.found) << c.terms[0];
+}
+
+// An ASCII text read directly is searched as bytes; every answer must be the one its decoded,
+// folded and composed form gives.
+TEST(RawText, AsciiTextIsAnsweredAsItsDecodedForm) {
+    std::mt19937 random(11);
+    const std::string alphabet = "aAbBkKsSiI .-_0";
+    const auto randomText = [&](size_t length) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> terms;
+        for (unsigned t = 0, count = 1 + random() % 2; t < count; ++t)
+            terms.push_back(randomText(1 + random() % 3));
+        const TermMatcher matcher(terms);
+        const std::string text = randomText(random() % 40);
+        const std::optional<bool> quick = matcher.allInAsciiText(text);
+        ASSERT_TRUE(quick.has_value());
+        EXPECT_EQ(*quick, matcher.allIn(DocumentText::fromUTF8(text))) << text << " / " << terms[0];
+    }
+    // A text or a term that is not ASCII (ß folds to ss), and a Turkic locale, are left to the full rule.
+    EXPECT_FALSE(TermMatcher({"ss"}).allInAsciiText("Stra\u00dfe"));
+    EXPECT_FALSE(TermMatcher({"stra\u00dfe"}).allInAsciiText("STRASSE"));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("tr_TR"), status);
+    const TermMatcher turkic({"i"});
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    EXPECT_FALSE(turkic.allInAsciiText("I"));
 }
 
 TEST(RawText, ReadsTheFirstFourMiBAndFallsBackToLatin1) {

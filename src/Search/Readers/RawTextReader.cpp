@@ -37,11 +37,17 @@ DocumentText decodeUTF8OrLatin1(std::string_view bytes) {
     return text;
 }
 
-std::optional<DocumentText> readRawText(const std::string& path) {
+std::optional<std::string> readRawBytes(const std::string& path) {
     const auto file = ReadOnlyFile::open(path);
     if (!file) return std::nullopt;
-    const auto bytes = file->readPrefix(rawTextByteLimit);
+    auto bytes = file->readPrefix(rawTextByteLimit);
     if (!bytes || bytes->empty()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<DocumentText> readRawText(const std::string& path) {
+    const auto bytes = readRawBytes(path);
+    if (!bytes) return std::nullopt;
     return decodeUTF8OrLatin1(*bytes);
 }
 
