@@ -306,9 +306,7 @@ void ResultsCellDelegate::drawPieces(QPainter* painter, const std::vector<Piece>
         x += piece.width;
         if (const auto* glyphs = std::get_if<QGlyphRun>(&piece.text)) {
             const auto draw = [glyphs, &colour](QPainter* onto, QPointF at) {
-                if (tableGlyphs().paint(onto, *glyphs, at, colour)) return;
-                onto->setPen(colour);
-                onto->drawGlyphRun(at, *glyphs);
+                tableGlyphs().draw(onto, *glyphs, at, colour);
             };
             // Two pixels around the glyphs' outlines hold their smoothed edges.
             const auto box = [glyphs] { return glyphs->boundingRect().adjusted(-2, -2, 2, 2); };

@@ -117,6 +117,12 @@ bool GlyphImages::paint(QPainter* painter, const QGlyphRun& run, QPointF origin,
     return true;
 }
 
+void GlyphImages::draw(QPainter* painter, const QGlyphRun& run, QPointF origin, const QColor& colour) {
+    if (paint(painter, run, origin, colour)) return;
+    painter->setPen(colour);
+    painter->drawGlyphRun(origin, run);
+}
+
 GlyphImages::Strike& GlyphImages::strike(const QRawFont& font, const QColor& colour, int down, int scale) {
     const QRgba64 rgba = colour.rgba64();
     for (const auto& strike : strikes_)

@@ -35,6 +35,8 @@ class GlyphImages {
     // Draws the run in the colour with its baseline origin at `origin`, as QPainter::drawGlyphRun
     // in that pen would. False, and nothing drawn, when the painter is not served.
     bool paint(QPainter* painter, const QGlyphRun& run, QPointF origin, const QColor& colour);
+    // The same, drawn by QPainter::drawGlyphRun where the painter is not served.
+    void draw(QPainter* painter, const QGlyphRun& run, QPointF origin, const QColor& colour);
     void clear();
     std::size_t bytes() const { return bytes_; }
 

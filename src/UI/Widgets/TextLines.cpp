@@ -23,10 +23,7 @@ const TextLines::Line& TextLines::line(const QString& text) {
 
 void TextLines::draw(QPainter* painter, const Line& line, QPointF topLeft, const QColor& colour) const {
     if (const auto* glyphs = std::get_if<QGlyphRun>(&line.text)) {
-        const QPointF origin(topLeft.x(), topLeft.y() + metrics_.ascent());
-        if (glyphs_.paint(painter, *glyphs, origin, colour)) return;
-        painter->setPen(colour);
-        painter->drawGlyphRun(origin, *glyphs);
+        glyphs_.draw(painter, *glyphs, QPointF(topLeft.x(), topLeft.y() + metrics_.ascent()), colour);
         return;
     }
     painter->setPen(colour);
