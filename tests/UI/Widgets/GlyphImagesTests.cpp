@@ -43,18 +43,13 @@ class GlyphImagesTests : public QObject {
     Q_OBJECT
   private slots:
     void linesShowTheTextAsDrawnStraight() {
-        const QList<QFont> fonts{plainFont(13, QFont::Normal), plainFont(13, QFont::Bold),
-                                 plainFont(11, QFont::DemiBold)};
         const QStringList texts{QStringLiteral("/home/someone/Documents/Client Work 2024"),
                                 QStringLiteral("Ǻjgyp|ÅÉ Wolf ffi Tw 18/12/2026, 09:41"),
                                 QStringLiteral("report-final (2).pdf   12,3 MB")};
-        const QList<QColor> grounds{Qt::white, QColor(0, 99, 225), QColor(30, 30, 30)};
-        const QList<QColor> inks{QColor(20, 20, 20), Qt::white, QColor(255, 149, 0),
-                                 QColor(10, 132, 255, 160)};
         GlyphImages images(size_t(4) << 20);
         int lines = 0;
         for (const qreal ratio : {1.0, 2.0}) {
-            for (const QFont& font : fonts) {
+            for (const QFont& font : tableFonts()) {
                 for (const QString& text : texts) {
                     const QGlyphRun run = plainRun(text, font);
                     QVERIFY(!run.glyphIndexes().isEmpty());
@@ -63,8 +58,8 @@ class GlyphImagesTests : public QObject {
                     for (int across = 0; across < 128; across += 3) {
                         const QPointF origin(3 + across / 128.0, 20 + (across % 5) * 0.1875);
                         const QPointF shift((across % 3) * 7, across % 2);
-                        const QColor ink = inks[lines % inks.size()];
-                        const QColor under = grounds[lines % grounds.size()];
+                        const QColor ink = tableInks[lines % tableInks.size()];
+                        const QColor under = tableGrounds[lines % tableGrounds.size()];
                         ++lines;
                         bool served = false;
                         const QImage laid = painted(&images, run, origin, ink, under, shift, &served, ratio);
@@ -72,11 +67,7 @@ class GlyphImagesTests : public QObject {
                         QVERIFY2(sameText(laid,
                                           painted(nullptr, run, origin, ink, under, shift, nullptr, ratio),
                                           run.glyphIndexes().size()),
-                                 qPrintable(QStringLiteral("\"%1\" at (%2, %3), ratio %4")
-                                                .arg(text)
-                                                .arg(origin.x())
-                                                .arg(origin.y())
-                                                .arg(ratio)));
+                                 qPrintable(drawnAt(text, origin, ratio)));
                     }
                 }
             }

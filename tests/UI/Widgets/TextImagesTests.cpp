@@ -64,36 +64,27 @@ class TextImagesTests : public QObject {
     Q_OBJECT
   private slots:
     void copiesShowTheTextAsDrawnStraight() {
-        const QList<QFont> fonts{plainFont(13, QFont::Normal), plainFont(13, QFont::Bold),
-                                 plainFont(11, QFont::DemiBold)};
         const QStringList texts{QStringLiteral("report-final (2).pdf"),
                                 QStringLiteral("/home/someone/Documents/Client Work 2024"),
                                 QStringLiteral("Ǻjgyp|ÅÉ Wolf ffi Tw 18/12/2026, 09:41"),
                                 QStringLiteral("12,3 MB")};
-        const QList<QColor> grounds{Qt::white, QColor(0, 99, 225), QColor(30, 30, 30)};
-        const QList<QColor> inks{QColor(20, 20, 20), Qt::white, QColor(255, 149, 0),
-                                 QColor(10, 132, 255, 160)};
         const QList<QPointF> origins{{3, 16}, {3.25, 16.5}, {7.671875, 15.3125}, {120.5, 22.75}};
         for (qreal ratio : {1.0, 2.0}) {
-            for (const QFont& font : fonts) {
+            for (const QFont& font : tableFonts()) {
                 for (const QString& text : texts) {
                     const QGlyphRun run = plainRun(text, font);
                     QVERIFY(!run.glyphIndexes().isEmpty());
                     Painter table;
                     for (int i = 0; i < origins.size(); ++i) {
                         const QPointF origin = origins[i];
-                        const QColor ink = inks[i % inks.size()];
-                        const QColor under = grounds[i % grounds.size()];
+                        const QColor ink = tableInks[i % tableInks.size()];
+                        const QColor under = tableGrounds[i % tableGrounds.size()];
                         table.painted(run, origin, ink, ratio, under); // drawn straight, the first time
                         const QImage copied = table.painted(run, origin, ink, ratio, under);
                         QVERIFY(table.copied);
                         QVERIFY2(sameText(copied, drawnStraight(run, origin, ink, ratio, under),
                                           run.glyphIndexes().size()),
-                                 qPrintable(QStringLiteral("\"%1\" at (%2, %3), ratio %4")
-                                                .arg(text)
-                                                .arg(origin.x())
-                                                .arg(origin.y())
-                                                .arg(ratio)));
+                                 qPrintable(drawnAt(text, origin, ratio)));
                     }
                 }
             }
