@@ -152,10 +152,10 @@ void AppViewModel::scheduleContentSearch(std::shared_ptr<const SearchRequest> re
     contentSearchQueue_->asyncAfter(
         contentSearchDelay, [workers = workers_, guard = QPointer<AppViewModel>(this), request, listed] {
             if (!workers->modelAlive) return;
-            std::unordered_set<int32_t> listedIDs;
+            std::vector<int32_t> listedIDs;
             listedIDs.reserve(listed->size());
             for (const SearchResultItem& item : *listed)
-                listedIDs.insert(item.id);
+                listedIDs.push_back(item.id);
             const std::atomic<bool>& modelAlive = workers->modelAlive;
             auto hits = std::make_shared<std::vector<SearchResultItem>>(
                 workers->contentSearchEngine.findMatchingPaths(request->contentTerms, request->roots,

@@ -123,8 +123,8 @@ ContentSearchEngine::ContentSearchEngine(TextContentQuery metadataQuery)
 
 std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
     const std::vector<std::string>& terms, const std::vector<std::string>& roots,
-    const IndexSnapshot& snapshot, const std::unordered_set<int32_t>& alreadyMatchedIDs,
-    const SearchOptions& options, const std::function<bool()>& isCancelled) const {
+    const IndexSnapshot& snapshot, std::span<const int32_t> alreadyMatchedIDs, const SearchOptions& options,
+    const std::function<bool()>& isCancelled) const {
     if (terms.empty() || isCancelled()) return {};
     std::unordered_set<std::string> metadataPaths;
     if (metadataQuery_) metadataPaths = metadataQuery_(terms, roots);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -35,7 +36,7 @@ class ContentSearchEngine {
     // Synchronous; `isCancelled` is polled from the calling thread and from worker threads.
     std::vector<SearchResultItem>
     findMatchingPaths(const std::vector<std::string>& terms, const std::vector<std::string>& roots,
-                      const IndexSnapshot& snapshot, const std::unordered_set<int32_t>& alreadyMatchedIDs,
+                      const IndexSnapshot& snapshot, std::span<const int32_t> alreadyMatchedIDs,
                       const SearchOptions& options, const std::function<bool()>& isCancelled) const;
 
     // Reads one file by its format (the entry's lower-case extension) and tests every term.

@@ -98,7 +98,7 @@ TEST(ContentSearch, MetadataHitsFollowTheEntryRules) {
                                        .add("/r", "sheet.xlsx", false, 100, now, now - 400 * 86400)
                                        .add("/", "only-root.odt", false, 100, now, now)
                                        .build();
-    const std::unordered_set<int32_t> listed = {3};
+    const std::vector<int32_t> listed = {3};
     const auto hits =
         engine.findMatchingPaths({"alpha", "beta"}, {"/r"}, snapshot, listed, SearchOptions{}, never);
     EXPECT_EQ(askedTerms, (std::vector<std::string>{"alpha", "beta"}));
