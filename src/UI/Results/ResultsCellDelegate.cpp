@@ -36,6 +36,9 @@ QRectF nameLabelRect(const QRect& cell) {
     return contentRect(cell).adjusted(labelMargin + iconSize + iconGap, 0, -labelMargin, 0);
 }
 
+// Laid-out texts kept per half of their cache: a few screenfuls. Dropping a half of thousands made
+// every twentieth page's paint two milliseconds longer.
+constexpr size_t piecesPerHalf = 512;
 // Images of the table's texts painted again: a few screenfuls of a full window.
 constexpr size_t textImageBudget = size_t(4) << 20;
 
@@ -58,7 +61,8 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
     : QAbstractItemDelegate(parent), model_(model), name_(ThemeFonts::system(12.5)),
       nameMarked_(ThemeFonts::system(12.5, QFont::Bold)), badge_(ThemeFonts::system(10, QFont::Bold)),
       medium_(ThemeFonts::system(11.5, QFont::Medium)), regular_(ThemeFonts::system(11.5)),
-      ext_(ThemeFonts::system(10.5, QFont::DemiBold)), images_(textImageBudget),
+      ext_(ThemeFonts::system(10.5, QFont::DemiBold)), pieces_(piecesPerHalf),
+      images_(textImageBudget),
       badgeText_(model.contentBadge()), badgePiece_(layOut(badgeText_, badge_, Ink::badge)) {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         laidOut_.clear();
@@ -69,7 +73,6 @@ ResultsCellDelegate::ResultsCellDelegate(const ResultsTableModel& model, QObject
         if (model_.items().empty()) {
             icons_.clear();
             pieces_.clear();
-            olderPieces_.clear();
             images_.clear();
         }
     });
@@ -156,21 +159,7 @@ QString ResultsCellDelegate::elidedInMiddle(const QString& text, const Font& fon
 
 const ResultsCellDelegate::Piece& ResultsCellDelegate::cachedPiece(const QString& text, const Font& font,
                                                                    qreal width, Ink ink) const {
-    // Dropping a whole cache at once takes milliseconds of one paint, so the cache is dropped
-    // in two halves, the older first; what the newer half lacks moves over from the older. A half
-    // holds a few screenfuls: dropping one of thousands of texts made every twentieth page's paint
-    // two milliseconds longer.
-    constexpr size_t piecesPerHalf = 512;
-    PieceKey key{&font, width, text};
-    if (auto found = pieces_.find(key); found != pieces_.end()) return found->second;
-    Piece piece;
-    if (auto older = olderPieces_.find(key); older != olderPieces_.end()) {
-        piece = older->second;
-    } else {
-        piece = layOut(text, font, ink, width);
-    }
-    if (pieces_.size() >= piecesPerHalf) olderPieces_ = std::exchange(pieces_, {});
-    return pieces_.emplace(std::move(key), std::move(piece)).first->second;
+    return pieces_.get(PieceKey{&font, width, text}, [&] { return layOut(text, font, ink, width); });
 }
 
 const ResultsCellDelegate::Font& ResultsCellDelegate::nameFont(Ink ink) const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "UI/Results/ResultsTableModel.h"
+#include "UI/Widgets/RecentCache.h"
 #include "UI/Widgets/TextImages.h"
 #include "UI/Widgets/UnshapedText.h"
 
@@ -118,9 +119,8 @@ class ResultsCellDelegate : public QAbstractItemDelegate {
     const Font ext_;
     // The rows painted since the last reload, a screenful or so; the badge of the current language.
     mutable std::unordered_map<int, LaidOutRow> laidOut_;
-    // Laid-out texts of the recent reloads, a few screenfuls, in a newer and an older half.
-    mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> pieces_;
-    mutable std::unordered_map<PieceKey, Piece, PieceKeyHash> olderPieces_;
+    // Laid-out texts of the recent reloads, a few screenfuls.
+    mutable RecentCache<PieceKey, Piece, PieceKeyHash> pieces_;
     // Images of the texts painted last, a few screenfuls.
     mutable TextImages images_;
     QString badgeText_;

@@ -4,21 +4,27 @@
 
 namespace vistrel {
 
+namespace {
+
+constexpr size_t linesPerHalf = 1024; // several folders' worth of names
+
+} // namespace
+
 // The same look whichever way a line is laid out.
 TextLines::TextLines(const QFont& font, GlyphImages& glyphs)
-    : font_(UnshapedFont::unshaped(font)), metrics_(font_), plain_(font_), glyphs_(glyphs) {}
+    : font_(UnshapedFont::unshaped(font)), metrics_(font_), plain_(font_), glyphs_(glyphs),
+      lines_(linesPerHalf) {}
 
 const TextLines::Line& TextLines::line(const QString& text) {
-    constexpr qsizetype mostKept = 4096; // many folders' worth of names
-    if (const auto found = lines_.constFind(text); found != lines_.cend()) return *found;
-    if (lines_.size() >= mostKept) lines_.clear();
-    if (const std::optional<UnshapedFont::Line> plain = plain_.line(text))
-        return *lines_.insert(text, Line{plain_.glyphRun(*plain), plain->width});
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), font_);
-    const qreal width = laidOut.size().width();
-    return *lines_.insert(text, Line{std::move(laidOut), width});
+    return lines_.get(text, [&] {
+        if (const std::optional<UnshapedFont::Line> plain = plain_.line(text))
+            return Line{plain_.glyphRun(*plain), plain->width};
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font_);
+        const qreal width = laidOut.size().width();
+        return Line{std::move(laidOut), width};
+    });
 }
 
 void TextLines::draw(QPainter* painter, const Line& line, QPointF topLeft, const QColor& colour) const {

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "UI/Widgets/GlyphImages.h"
+#include "UI/Widgets/RecentCache.h"
 #include "UI/Widgets/UnshapedText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QHash>
 #include <QStaticText>
 #include <QString>
 
@@ -34,7 +34,7 @@ class TextLines {
     const QFont& font() const { return font_; }
     // The height of Qt's laid-out line: the font's, rounded up to a whole pixel.
     qreal height() const { return std::ceil(metrics_.ascent() + metrics_.descent()); }
-    // The laid-out line of the text, kept with a few thousand others.
+    // The laid-out line of the text, kept with a few thousand others; valid until the next new line.
     const Line& line(const QString& text);
     // Draws the line in the colour with the top of the font's line at `topLeft`.
     void draw(QPainter* painter, const Line& line, QPointF topLeft, const QColor& colour) const;
@@ -44,7 +44,7 @@ class TextLines {
     QFontMetricsF metrics_;
     UnshapedFont plain_;
     GlyphImages& glyphs_;
-    QHash<QString, Line> lines_;
+    RecentCache<QString, Line> lines_;
 };
 
 } // namespace vistrel
