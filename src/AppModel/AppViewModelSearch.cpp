@@ -6,7 +6,6 @@
 #include "AppModel/MainThread.h"
 #include "AppModel/PathLists.h"
 #include "AppModel/SearchWorkers.h"
-#include "Indexing/BackgroundPriority.h"
 #include "Indexing/FileIndexer.h"
 #include "Indexing/SerialQueue.h"
 
@@ -153,9 +152,6 @@ void AppViewModel::scheduleContentSearch(std::shared_ptr<const SearchRequest> re
     contentSearchQueue_->asyncAfter(
         contentSearchDelay, [workers = workers_, guard = QPointer<AppViewModel>(this), request, listed] {
             if (!workers->modelAlive) return;
-            // Content searches are background work next to the name searches of the keys typed
-            // meanwhile; the queue's thread does nothing else that the user waits for.
-            yieldToInteractiveWork();
             std::vector<int32_t> listedIDs;
             listedIDs.reserve(listed->size());
             for (const SearchResultItem& item : *listed)
