@@ -1,5 +1,6 @@
 #include "Search/ContentSearchEngine.h"
 
+#include "Indexing/BackgroundPriority.h"
 #include "Platform/DebugLog.h"
 #include "Search/DocumentFormats.h"
 #include "Search/ListFilters.h"
@@ -7,9 +8,6 @@
 #include "Search/Readers/RawTextReader.h"
 #include "Search/Readers/RichTextDocumentReader.h"
 #include "Search/TermMatcher.h"
-
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <array>
@@ -183,19 +181,19 @@ std::vector<SearchResultItem> ContentSearchEngine::findMatchingPaths(
 
     const TermMatcher matcher(terms);
     std::mutex hitsLock;
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, candidates.size(), 1),
-                      [&](const tbb::blocked_range<size_t>& range) {
-                          std::string candidatePath;
-                          for (size_t k = range.begin(); k != range.end(); ++k) {
-                              if (isCancelled()) return;
-                              const FileEntry& entry = entries[candidates[k]];
-                              assignFullPath(candidatePath, entry, snapshot);
-                              if (!documentContains(candidatePath, entry.ext(), matcher)) continue;
-                              SearchResultItem hit = makeResultItem(entry, snapshot, true);
-                              const std::lock_guard lock(hitsLock);
-                              hits.push_back(std::move(hit));
-                          }
-                      });
+    // Reading takes milliseconds a file and slows whatever runs beside it: it runs on the
+    // background threads, which leave the search workers free and hold back while a keystroke's
+    // search runs and its results are shown.
+    forEachInBackground(candidates.size(), [&](size_t k) {
+        if (isCancelled()) return;
+        const FileEntry& entry = entries[candidates[k]];
+        std::string candidatePath;
+        assignFullPath(candidatePath, entry, snapshot);
+        if (!documentContains(candidatePath, entry.ext(), matcher)) return;
+        SearchResultItem hit = makeResultItem(entry, snapshot, true);
+        const std::lock_guard lock(hitsLock);
+        hits.push_back(std::move(hit));
+    });
     return hits;
 }
 

@@ -1,5 +1,6 @@
 #include "Search/SearchEngine.h"
 
+#include "Indexing/BackgroundPriority.h"
 #include "Indexing/EntryOrder.h"
 #include "Indexing/ListColumns.h"
 
@@ -424,6 +425,7 @@ ChunkPlan ChunkPlan::forEntries(size_t n) {
 SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
                                            const SearchOptions& options) const {
     const auto startTime = std::chrono::steady_clock::now();
+    const InteractiveWork interactive;
     SearchExecutionResult result;
     if (snapshot.isEmpty()) return result;
 

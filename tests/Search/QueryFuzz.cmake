@@ -3,6 +3,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/ClangFuzzer.cmake)
 set(FUZZ_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/QueryFuzzer.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/AsciiFoldingNames.cpp
+    ${PROJECT_SOURCE_DIR}/src/Indexing/BackgroundPriority.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/EntryOrder.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/IndexSnapshot.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/ListColumns.cpp
