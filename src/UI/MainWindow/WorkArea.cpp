@@ -72,8 +72,15 @@ void WorkArea::showResultsOrIdle() {
     const bool results = model_.hasActiveSearchOrFilter();
     if (results == showsResults_) return;
     showsResults_ = results;
-    discard(replaceWidget(0, makeLeadingPane(results)));
-    if (!results) buildSpareTableSoon();
+    QWidget* replaced = replaceWidget(0, makeLeadingPane(results));
+    if (results) {
+        discard(replaced);
+        return;
+    }
+    // The table waits for the next query as it is: laid out, with its fonts' glyphs drawn. Taken
+    // out of the window, it is hidden but not explicitly, so the splitter shows it again.
+    replaced->setParent(nullptr);
+    spareTable_.reset(static_cast<ResultsTableView*>(replaced));
 }
 
 void WorkArea::showOrHidePreview() {

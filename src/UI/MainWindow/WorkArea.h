@@ -1,8 +1,9 @@
 // The split work area of the main window: the results table while a query or filter is active,
-// else the idle view; beside it the preview pane while it is shown and not detached. A pane is
-// built when it appears and destroyed when it goes, and only when the answer actually changes.
-// While the idle view shows, the next results table is built ahead, outside the window, so that
-// the first keystroke of a query does not wait for it.
+// else the idle view; beside it the preview pane while it is shown and not detached. Panes change
+// only when the answer actually changes. The idle view is built when it appears and destroyed when
+// it goes. The results table is built ahead while the idle view shows and kept out of the window
+// while it shows again, so that the first keystroke of a query finds it built, laid out and with
+// its texts' glyphs drawn: a new table made that keystroke half again as slow.
 #pragma once
 
 #include <QPointer>

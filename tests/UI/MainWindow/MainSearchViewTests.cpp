@@ -130,7 +130,13 @@ class MainSearchViewTests : public QObject {
         QCOMPARE(shown.view->findChild<ResultsTableView*>(), table.data());
         model().setSelectedCategory(FileCategory::all);
         QVERIFY(shown.view->findChild<IdleView*>());
-        QTRY_VERIFY(!table && !idle); // the replaced panes are gone
+        QTRY_VERIFY(!idle); // the replaced idle view is gone
+        // The table waits out of the window and comes back, shown, with the next query.
+        QVERIFY(table);
+        QVERIFY(!shown.view->findChild<ResultsTableView*>());
+        model().setSearchText("r");
+        QCOMPARE(shown.view->findChild<ResultsTableView*>(), table.data());
+        QVERIFY(table->isVisibleTo(shown.view));
     }
 
     void previewPaneFollowsItsFlagUnlessDetached_data() {
