@@ -17,8 +17,8 @@ constexpr int previewMinimumWidth = 320;
 constexpr int previewIdealWidth = 410;
 constexpr int previewMaximumWidth = 650;
 
-// A replaced pane may be the sender of the change that replaces it (an example query of the idle
-// view), so it goes once control is back in the event loop.
+// A pane that goes may be the sender of the change that removes it, so it is deleted once control
+// is back in the event loop.
 void discard(QWidget* pane) {
     pane->hide();
     pane->setParent(nullptr);
@@ -42,19 +42,19 @@ WorkArea::WorkArea(AppViewModel& model, bool isPreviewDetached, std::function<vo
                          &AppViewModel::selectedDateBucketChanged})
         connect(&model_, changed, this, &WorkArea::showResultsOrIdle);
     connect(&model_, &AppViewModel::showPreviewPaneChanged, this, &WorkArea::showOrHidePreview);
-    if (!showsResults_) buildSpareTableSoon();
+    if (!showsResults_) buildTableSoon();
 }
 
 WorkArea::~WorkArea() = default;
 
 QWidget* WorkArea::makeLeadingPane(bool results) {
     QWidget* pane = nullptr;
-    if (!results) {
-        pane = new IdleView(model_);
-    } else if (spareTable_) {
-        pane = spareTable_.release();
-    } else {
+    if (waitingPane_ && bool(qobject_cast<ResultsTableView*>(waitingPane_.get())) == results) {
+        pane = waitingPane_.release();
+    } else if (results) {
         pane = new ResultsTableView(model_);
+    } else {
+        pane = new IdleView(model_);
     }
     pane->setMinimumWidth(leadingMinimumWidth);
     pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -62,9 +62,9 @@ QWidget* WorkArea::makeLeadingPane(bool results) {
 }
 
 // Once the idle view is in place, when the event loop has nothing more urgent to do.
-void WorkArea::buildSpareTableSoon() {
+void WorkArea::buildTableSoon() {
     QTimer::singleShot(0, this, [this] {
-        if (!showsResults_ && !spareTable_) spareTable_ = std::make_unique<ResultsTableView>(model_);
+        if (!showsResults_ && !waitingPane_) waitingPane_ = std::make_unique<ResultsTableView>(model_);
     });
 }
 
@@ -72,15 +72,12 @@ void WorkArea::showResultsOrIdle() {
     const bool results = model_.hasActiveSearchOrFilter();
     if (results == showsResults_) return;
     showsResults_ = results;
+    // The pane that goes waits for the answer to flip back as it is: built, laid out, with its
+    // texts' glyphs drawn. Taken out of the window it is hidden, but not explicitly, so the
+    // splitter shows it again when it comes back.
     QWidget* replaced = replaceWidget(0, makeLeadingPane(results));
-    if (results) {
-        discard(replaced);
-        return;
-    }
-    // The table waits for the next query as it is: laid out, with its fonts' glyphs drawn. Taken
-    // out of the window, it is hidden but not explicitly, so the splitter shows it again.
     replaced->setParent(nullptr);
-    spareTable_.reset(static_cast<ResultsTableView*>(replaced));
+    waitingPane_.reset(replaced);
 }
 
 void WorkArea::showOrHidePreview() {

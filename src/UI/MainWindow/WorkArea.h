@@ -1,9 +1,10 @@
 // The split work area of the main window: the results table while a query or filter is active,
 // else the idle view; beside it the preview pane while it is shown and not detached. Panes change
-// only when the answer actually changes. The idle view is built when it appears and destroyed when
-// it goes. The results table is built ahead while the idle view shows and kept out of the window
-// while it shows again, so that the first keystroke of a query finds it built, laid out and with
-// its texts' glyphs drawn: a new table made that keystroke half again as slow.
+// only when the answer actually changes. The leading pane that goes is kept out of the window
+// until the answer flips back, and the table is built ahead while the idle view shows first: the
+// first keystroke of a query, and the one that empties it, find their pane built, laid out and
+// with its texts' glyphs drawn. A table made anew made that keystroke more than half again as
+// slow.
 #pragma once
 
 #include <QPointer>
@@ -32,7 +33,7 @@ class WorkArea : public QSplitter {
     void giveThePreviewItsIdealWidth();
     void showOrHidePreview();
     QWidget* makeLeadingPane(bool results);
-    void buildSpareTableSoon();
+    void buildTableSoon();
 
     AppViewModel& model_;
     const bool isPreviewDetached_;
@@ -40,7 +41,8 @@ class WorkArea : public QSplitter {
     bool showsResults_ = false;
     QPointer<QWidget> preview_;
     bool previewWantsIdealWidth_ = false;
-    std::unique_ptr<ResultsTableView> spareTable_;
+    // The leading pane that is not shown: the table or the idle view.
+    std::unique_ptr<QWidget> waitingPane_;
 };
 
 } // namespace vistrel

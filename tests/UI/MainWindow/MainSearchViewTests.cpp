@@ -129,14 +129,14 @@ class MainSearchViewTests : public QObject {
         model().setSearchText("");
         QCOMPARE(shown.view->findChild<ResultsTableView*>(), table.data());
         model().setSelectedCategory(FileCategory::all);
-        QVERIFY(shown.view->findChild<IdleView*>());
-        QTRY_VERIFY(!idle); // the replaced idle view is gone
-        // The table waits out of the window and comes back, shown, with the next query.
-        QVERIFY(table);
-        QVERIFY(!shown.view->findChild<ResultsTableView*>());
+        // The pane that goes waits out of the window and comes back, shown, when the answer flips.
+        QCOMPARE(shown.view->findChild<IdleView*>(), idle.data());
+        QVERIFY(idle->isVisibleTo(shown.view));
+        QVERIFY(table && !shown.view->findChild<ResultsTableView*>());
         model().setSearchText("r");
         QCOMPARE(shown.view->findChild<ResultsTableView*>(), table.data());
         QVERIFY(table->isVisibleTo(shown.view));
+        QVERIFY(idle && !shown.view->findChild<IdleView*>());
     }
 
     void previewPaneFollowsItsFlagUnlessDetached_data() {
