@@ -43,8 +43,8 @@ constexpr size_t piecesPerHalf = 512;
 constexpr size_t textImageBudget = size_t(4) << 20;
 
 // The glyphs of the table's fonts in the colours of its columns, at their places within a pixel,
-// kept while the application runs: a table made anew (for the first key typed into an empty
-// field) finds them drawn.
+// kept while the application runs: a table made anew (after a detach of the preview) finds them
+// drawn.
 GlyphImages& tableGlyphs() {
     static GlyphImages glyphs(size_t(2) << 20);
     return glyphs;

@@ -47,8 +47,8 @@ class BandedScrollBarStyle : public QProxyStyle {
         Look look;
         QImage image;
     };
-    // The bars of one kind drawn last, the newest first. Shared by every bar of this style: the
-    // results table, with its bars, is made anew for each new query.
+    // The bars of one kind drawn last, the newest first. Shared by every bar of this style, also by
+    // the bars of views made anew (the panes are rebuilt after every detach of the preview).
     class KeptBars {
       public:
         const QImage* find(const Look& look);
