@@ -79,10 +79,8 @@ class BackgroundThreads {
             const std::function<void(size_t)>& work = *work_;
             const size_t count = count_;
             lock.unlock();
-            while (true) {
+            for (size_t i = next_++; i < count; i = next_++) {
                 waitForInteractiveWork();
-                const size_t i = next_++;
-                if (i >= count) break;
                 work(i);
             }
             lock.lock();
