@@ -23,6 +23,22 @@ bool isAscii(std::string_view text) {
     return (high & 0x8080808080808080ULL) == 0;
 }
 
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerTerm) {
+    if (lowerTerm.size() > text.size()) return false;
+    if (lowerTerm.empty()) return true;
+    // Most places fail on their first byte, tested in both cases without a call.
+    const char first = lowerTerm[0];
+    const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - ('a' - 'A')) : first;
+    for (size_t at = 0, last = text.size() - lowerTerm.size(); at <= last; ++at) {
+        if (text[at] != first && text[at] != firstUpper) continue;
+        size_t matched = 1;
+        while (matched < lowerTerm.size() && asciiLower(text[at + matched]) == lowerTerm[matched])
+            ++matched;
+        if (matched == lowerTerm.size()) return true;
+    }
+    return false;
+}
+
 namespace {
 
 icu::UnicodeString toNFC(const icu::UnicodeString& text) {

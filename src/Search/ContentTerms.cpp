@@ -1,6 +1,8 @@
 // The rule that turns a query into content terms.
 #include "Search/ContentSearchEngine.h"
 
+#include "Models/TextFolding.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
@@ -73,11 +75,8 @@ constexpr std::string_view contentPrefix = "content:";
 
 bool beginsWithContentPrefix(std::string_view piece) {
     if (piece.size() < contentPrefix.size()) return false;
-    for (size_t i = 0; i < contentPrefix.size(); ++i) {
-        char c = piece[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != contentPrefix[i]) return false;
-    }
+    for (size_t i = 0; i < contentPrefix.size(); ++i)
+        if (asciiLower(piece[i]) != contentPrefix[i]) return false;
     return true;
 }
 

@@ -9,10 +9,6 @@ namespace vistrel {
 
 namespace {
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -57,17 +53,6 @@ size_t skipGroup(std::string_view pattern, size_t at) {
         }
     }
     return std::string_view::npos;
-}
-
-bool containsAsciiCaseless(std::string_view text, std::string_view lowerLiteral) {
-    if (lowerLiteral.size() > text.size()) return false;
-    for (size_t i = 0; i + lowerLiteral.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < lowerLiteral.size() && asciiLower(text[i + k]) == lowerLiteral[k])
-            ++k;
-        if (k == lowerLiteral.size()) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -140,7 +125,7 @@ bool literalsRuleOut(const std::vector<std::string>& literals, bool caseSensitiv
     for (const std::string& literal : literals) {
         const bool present = caseSensitive || searchLower
                                  ? (searchLower ? lowerText : text).find(literal) != std::string_view::npos
-                                 : containsAsciiCaseless(text, literal);
+                                 : containsIgnoringAsciiCase(text, literal);
         if (!present) return caseSensitive || isAscii(text);
     }
     return false;

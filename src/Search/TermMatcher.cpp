@@ -1,5 +1,7 @@
 #include "Search/TermMatcher.h"
 
+#include "Models/TextFolding.h"
+
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -41,33 +43,6 @@ bool containsWholeCharacters(const DocumentText& text, const DocumentText& term)
     }
 }
 
-bool isAscii(std::string_view text) {
-    unsigned char high = 0;
-    for (char c : text)
-        high |= static_cast<unsigned char>(c);
-    return high < 0x80;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Whether the text holds the term, a lower-case one, in either case; searched in place, since a
-// lower-cased copy of every file read cost more than the search.
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view term) {
-    if (term.empty() || term.size() > text.size()) return false;
-    const char first = term[0];
-    const char firstUpper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
-    for (size_t at = 0, last = text.size() - term.size(); at <= last; ++at) {
-        if (text[at] != first && text[at] != firstUpper) continue;
-        size_t matched = 1;
-        while (matched < term.size() && asciiLower(text[at + matched]) == term[matched])
-            ++matched;
-        if (matched == term.size()) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TermMatcher::TermMatcher(const std::vector<std::string>& terms) : foldOptions_(currentLocaleFoldOptions()) {
@@ -92,7 +67,7 @@ TermMatcher::TermMatcher(const std::vector<std::string>& terms) : foldOptions_(c
 std::optional<bool> TermMatcher::allInAsciiText(std::string_view text) const {
     if (!asciiTerms_ || !isAscii(text)) return std::nullopt;
     for (const std::string& term : *asciiTerms_)
-        if (!containsIgnoringAsciiCase(text, term)) return false;
+        if (term.empty() || !containsIgnoringAsciiCase(text, term)) return false;
     return true;
 }
 
