@@ -4,14 +4,13 @@
 
 #include "Indexing/BlockArray.h"
 #include "Models/FileModels.h"
-
-#include <string>
+#include "Models/SharedText.h"
 
 namespace vistrel {
 
 using EntryArray = BlockArray<FileEntry, size_t(2) << 20>;
 // Parent paths are appended a few at a time and copied with every live batch; small blocks keep
 // the copy of the one block that grows cheap.
-using PathArray = BlockArray<std::string, size_t(8) << 10>;
+using PathArray = BlockArray<SharedText, size_t(8) << 10>;
 
 } // namespace vistrel

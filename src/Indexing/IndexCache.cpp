@@ -190,14 +190,16 @@ std::optional<IndexSnapshot> decodeIndexCache(std::span<const uint8_t> bytes) {
     for (int32_t i = 0; i < pathCount; ++i) {
         const auto path = takeText(bytes, offset);
         if (!path) return std::nullopt;
-        data.parentPaths.push_back(std::string(*path));
+        data.parentPaths.push_back(SharedText(*path));
     }
     std::vector<char> parentHidden(static_cast<size_t>(pathCount));
     data.parentPathsLower.resize(size_t(pathCount));
     tbb::parallel_for(size_t(0), size_t(pathCount), [&](size_t i) {
-        const std::string& path = std::as_const(data.parentPaths)[i];
-        parentHidden[i] = path.find("/.") != std::string::npos;
-        data.parentPathsLower[i] = lowerCased(path);
+        const SharedText& path = std::as_const(data.parentPaths)[i];
+        parentHidden[i] = path.view().find("/.") != std::string_view::npos;
+        // Where the path is lower-case already, both arrays hold the one text.
+        std::string lower = lowerCased(path);
+        data.parentPathsLower[i] = lower == path ? path : SharedText(lower);
     });
     if (size_t(entryCount) > (bytes.size() - offset) / (TextLength::size + EntryRecord::fixedSize))
         return std::nullopt;

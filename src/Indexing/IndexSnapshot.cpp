@@ -85,8 +85,10 @@ int32_t SnapshotData::appendParentPath(std::string path) {
 }
 
 int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) {
-    parentPathsLower.push_back(std::move(lowerPath));
-    parentPaths.push_back(std::move(path));
+    SharedText shared(path);
+    // Where the path is lower-case already, both arrays hold the one text.
+    parentPathsLower.push_back(lowerPath == path ? shared : SharedText(lowerPath));
+    parentPaths.push_back(std::move(shared));
     return static_cast<int32_t>(parentPaths.size() - 1);
 }
 
@@ -233,7 +235,7 @@ size_t IndexSnapshot::residentBytes() const {
     for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
         bytes += paths->bytesReserved();
         for (const auto& p : *paths)
-            if (p.capacity() > 15) bytes += p.capacity() + 1;
+            bytes += p.heapBytes();
     }
     return bytes;
 }

@@ -1,6 +1,8 @@
 // The plain records and enumerations shared by the index, the search and the interface.
 #pragma once
 
+#include "Models/SharedText.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -165,7 +167,7 @@ struct SearchResultItem {
     int32_t id = 0;
     std::string name;
     std::string ext;
-    std::string parentPath;
+    SharedText parentPath; // shared with the index and the other results in the folder
     int64_t size = 0;
     int64_t createdAt = 0;
     int64_t modifiedAt = 0;

@@ -51,7 +51,7 @@ bool isFallbackContentExtension(std::string_view ext) {
 
 // The rule of joinPath, written into a reused buffer so that the walk does not allocate per entry.
 void assignFullPath(std::string& path, const FileEntry& entry, const IndexSnapshot& snapshot) {
-    const std::string& parent = snapshot.parentPaths()[entry.parentID];
+    const std::string_view parent = snapshot.parentPaths()[entry.parentID];
     path.clear();
     if (parent != "/") path += parent;
     path += '/';

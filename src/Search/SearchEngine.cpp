@@ -409,10 +409,10 @@ void prefetchForItem(const IndexSnapshot& snapshot, std::span<const uint32_t> po
         __builtin_prefetch(entry.nameLowerPtr);
         __builtin_prefetch(&snapshot.parentPaths()[static_cast<size_t>(entry.parentID)]);
     }
-    // The parent path's characters lie apart from its string, asked for once that string has come in.
+    // The parent path's shared text lies apart from its slot, asked for once the slot has come in.
     if (k + ahead / 2 < positions.size())
         __builtin_prefetch(
-            snapshot.parentPaths()[static_cast<size_t>(entries[positions[k + ahead / 2]].parentID)].data());
+            snapshot.parentPaths()[static_cast<size_t>(entries[positions[k + ahead / 2]].parentID)].address(), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ set(FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameRuns.cpp
     ${PROJECT_SOURCE_DIR}/src/Indexing/NameStorage.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/FileModels.cpp
+    ${PROJECT_SOURCE_DIR}/src/Models/SharedText.cpp
     ${PROJECT_SOURCE_DIR}/src/Models/TextFolding.cpp
     ${PROJECT_SOURCE_DIR}/src/Platform/DebugLog.cpp
     ${PROJECT_SOURCE_DIR}/src/Search/AsciiGlob.cpp

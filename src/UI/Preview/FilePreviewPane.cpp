@@ -46,7 +46,7 @@ FilePreviewPane::FilePreviewPane(AppViewModel& model, bool isDetachedWindow,
     header_ = new PreviewHeaderView(
         isDetachedWindow, std::move(onToggleDetach),
         [this] {
-            if (item_) model_.filterByParentFolder(QString::fromStdString(item_->parentPath));
+            if (item_) model_.filterByParentFolder(QString::fromStdString(item_->parentPath.str()));
         },
         itemPage_);
     dates_ = new DateComparisonView([this](DateFieldMode mode) { model_.setDateFieldMode(mode); }, itemPage_);

@@ -23,10 +23,9 @@ QString quoted(const QString& text) {
 }
 
 // The folder's own name; the root folder is "/".
-QString lastPathComponent(const std::string& folder) {
+QString lastPathComponent(std::string_view folder) {
     if (folder == "/") return QStringLiteral("/");
-    const std::string_view path = folder;
-    return qstring(path.substr(path.rfind('/') + 1));
+    return qstring(folder.substr(folder.rfind('/') + 1));
 }
 
 void fillOpenWithMenu(QMenu& menu, AppViewModel& model, const SearchResultItem& clicked, const L10n& texts) {
@@ -80,7 +79,7 @@ void fillResultsContextMenu(QMenu& menu, AppViewModel& model, const SearchResult
     add(qstring(texts.actionFilterHere()) + quoted(literal(lastPathComponent(clicked.parentPath))),
         QKeySequence(), [&model] {
             if (const auto& focused = model.selectedItem())
-                model.filterByParentFolder(QString::fromStdString(focused->parentPath));
+                model.filterByParentFolder(qstring(focused->parentPath));
         });
     menu.addSeparator();
     add(qstring(texts.actionMoveToTrash()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
