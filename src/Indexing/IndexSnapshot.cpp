@@ -232,10 +232,12 @@ size_t IndexSnapshot::residentBytes() const {
         for (const auto& times : orders_->times)
             if (times) bytes += times->capacity() * sizeof(uint32_t);
     }
-    for (const auto* paths : {&data_->parentPaths, &data_->parentPathsLower}) {
-        bytes += paths->bytesReserved();
-        for (const auto& p : *paths)
-            bytes += p.heapBytes();
+    const auto& paths = data_->parentPaths;
+    const auto& lowerPaths = data_->parentPathsLower;
+    bytes += paths.bytesReserved() + lowerPaths.bytesReserved();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const bool shared = lowerPaths[i].address() == paths[i].address();
+        bytes += paths[i].heapBytes() + (shared ? 0 : lowerPaths[i].heapBytes());
     }
     return bytes;
 }

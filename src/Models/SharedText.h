@@ -36,9 +36,10 @@ class SharedText {
     operator std::string() const { return str(); }
     size_t size() const { return text_ ? text_->size : 0; }
     bool empty() const { return size() == 0; }
-    // Where the characters lie, for a prefetch; null for the empty text.
+    // The shared block (its count, then its characters), for a prefetch or to tell shared copies
+    // apart; null for the empty text.
     const void* address() const { return text_; }
-    // Bytes this copy keeps alive beside itself; a text shared by several is counted by each.
+    // Bytes of the shared block, whoever else holds it.
     size_t heapBytes() const { return text_ ? sizeof(Header) + text_->size + 1 : 0; }
 
     friend bool operator==(const SharedText& a, const SharedText& b) {
