@@ -92,19 +92,26 @@ int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) 
     return static_cast<int32_t>(parentPaths.size() - 1);
 }
 
+void fillResultItem(SearchResultItem& item, const FileEntry& entry, const IndexSnapshot& snapshot,
+                    bool matchedInContent) {
+    item.id = entry.id;
+    item.name.assign(entry.name());
+    item.ext.assign(entry.ext());
+    item.parentPath = snapshot.parentPaths()[static_cast<size_t>(entry.parentID)];
+    item.size = entry.size;
+    item.createdAt = entry.createdAt;
+    item.modifiedAt = entry.modifiedAt;
+    item.category = entry.category;
+    item.isDirectory = entry.isDirectory;
+    item.isHidden = entry.isHidden;
+    item.matchedInContent = matchedInContent;
+}
+
 SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot,
                                 bool matchedInContent) {
-    return SearchResultItem{.id = entry.id,
-                            .name = std::string(entry.name()),
-                            .ext = std::string(entry.ext()),
-                            .parentPath = snapshot.parentPaths()[static_cast<size_t>(entry.parentID)],
-                            .size = entry.size,
-                            .createdAt = entry.createdAt,
-                            .modifiedAt = entry.modifiedAt,
-                            .category = entry.category,
-                            .isDirectory = entry.isDirectory,
-                            .isHidden = entry.isHidden,
-                            .matchedInContent = matchedInContent};
+    SearchResultItem item;
+    fillResultItem(item, entry, snapshot, matchedInContent);
+    return item;
 }
 
 IndexSnapshot::IndexSnapshot() : data_(emptyData()) {}

@@ -121,6 +121,9 @@ class IndexSnapshot {
 
 // The listed form of an entry; the parent path keeps its stored case.
 SearchResultItem makeResultItem(const FileEntry& entry, const IndexSnapshot& snapshot, bool matchedInContent);
+// The same, written into an item made ahead: cheaper than moving a new one in.
+void fillResultItem(SearchResultItem& item, const FileEntry& entry, const IndexSnapshot& snapshot,
+                    bool matchedInContent);
 
 // Convenience for building small snapshots from paths (tests, tools). Ids follow entry order and
 // totals are counted as entries are added.

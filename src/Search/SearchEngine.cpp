@@ -514,7 +514,7 @@ SearchExecutionResult SearchEngine::search(const IndexSnapshot& snapshot,
         tbb::blocked_range<size_t>(0, positions.size(), 128), [&](const tbb::blocked_range<size_t>& range) {
             for (size_t k = range.begin(); k != range.end(); ++k) {
                 prefetchForItem(snapshot, positions, k);
-                result.items[k] = makeResultItem(snapshot.entries()[positions[k]], snapshot, false);
+                fillResultItem(result.items[k], snapshot.entries()[positions[k]], snapshot, false);
             }
         });
     for (DateDivisionBucket bucket : allDateBuckets)
