@@ -184,7 +184,8 @@ void FileIndexer::handleFileSystemEvents(const std::vector<std::string>& paths) 
     const bool changed = applyChangedPaths(examined, working, *lookup, &edit);
     auto forgetNewParents = [&] {
         for (size_t i = knownParents; i < working.parentPaths.size(); ++i)
-            if (const auto known = lookup->find(std::as_const(working.parentPaths)[i].view()); known != lookup->end())
+            if (const auto known = lookup->find(std::as_const(working.parentPaths)[i].view());
+                known != lookup->end())
                 lookup->erase(known);
     };
     if (!changed) {

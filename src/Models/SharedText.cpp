@@ -10,7 +10,8 @@ namespace vistrel {
 
 SharedText::SharedText(std::string_view text) {
     if (text.empty()) return;
-    if (text.size() >= std::numeric_limits<uint32_t>::max()) throw std::length_error("text too long to share");
+    if (text.size() >= std::numeric_limits<uint32_t>::max())
+        throw std::length_error("text too long to share");
     void* memory = ::operator new(sizeof(Header) + text.size() + 1);
     text_ = new (memory) Header{1, static_cast<uint32_t>(text.size())};
     char* out = reinterpret_cast<char*>(text_ + 1);
@@ -26,6 +27,8 @@ void SharedText::release() noexcept {
     text_ = nullptr;
 }
 
-std::ostream& operator<<(std::ostream& stream, const SharedText& text) { return stream << text.view(); }
+std::ostream& operator<<(std::ostream& stream, const SharedText& text) {
+    return stream << text.view();
+}
 
 } // namespace vistrel

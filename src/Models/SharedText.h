@@ -30,7 +30,9 @@ class SharedText {
     }
     ~SharedText() { release(); }
 
-    std::string_view view() const { return text_ ? std::string_view(chars(), text_->size) : std::string_view(); }
+    std::string_view view() const {
+        return text_ ? std::string_view(chars(), text_->size) : std::string_view();
+    }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }
     operator std::string() const { return str(); }

@@ -412,7 +412,8 @@ void prefetchForItem(const IndexSnapshot& snapshot, std::span<const uint32_t> po
     // The parent path's shared text lies apart from its slot, asked for once the slot has come in.
     if (k + ahead / 2 < positions.size())
         __builtin_prefetch(
-            snapshot.parentPaths()[static_cast<size_t>(entries[positions[k + ahead / 2]].parentID)].address(), 1);
+            snapshot.parentPaths()[static_cast<size_t>(entries[positions[k + ahead / 2]].parentID)].address(),
+            1);
 }
 
 } // namespace

@@ -47,8 +47,11 @@ TEST(IndexSnapshot, CopiesShareStorageAndMutableCopiesDoNotLeak) {
 // A result holds its folder's path without copying it, and a path already in lower case is kept
 // once for both forms.
 TEST(IndexSnapshot, ResultsAndLowerCasedPathsShareTheFoldersText) {
-    const auto snapshot =
-        SnapshotBuilder().add("/data/Docs", "a.txt").add("/data/Docs", "b.txt").add("/data/x", "c.txt").build();
+    const auto snapshot = SnapshotBuilder()
+                              .add("/data/Docs", "a.txt")
+                              .add("/data/Docs", "b.txt")
+                              .add("/data/x", "c.txt")
+                              .build();
     const auto& entries = snapshot.entries();
     const SearchResultItem a = makeResultItem(entries[0], snapshot, false);
     const SearchResultItem b = makeResultItem(entries[1], snapshot, false);
@@ -57,7 +60,8 @@ TEST(IndexSnapshot, ResultsAndLowerCasedPathsShareTheFoldersText) {
     EXPECT_EQ(a.parentPath.address(), snapshot.parentPaths()[entries[0].parentID].address());
 
     const size_t lowerFolder = size_t(entries[2].parentID);
-    EXPECT_EQ(snapshot.parentPathsLower()[lowerFolder].address(), snapshot.parentPaths()[lowerFolder].address());
+    EXPECT_EQ(snapshot.parentPathsLower()[lowerFolder].address(),
+              snapshot.parentPaths()[lowerFolder].address());
     EXPECT_NE(snapshot.parentPathsLower()[size_t(entries[0].parentID)].address(), a.parentPath.address());
 }
 
