@@ -79,12 +79,11 @@ FileEntry SnapshotData::makeEntry(std::string_view name, int32_t parentID, int64
     return entry;
 }
 
-int32_t SnapshotData::appendParentPath(std::string path) {
-    std::string lowerPath = lowerCased(path);
-    return appendParentPath(std::move(path), std::move(lowerPath));
+int32_t SnapshotData::appendParentPath(std::string_view path) {
+    return appendParentPath(path, lowerCased(path));
 }
 
-int32_t SnapshotData::appendParentPath(std::string path, std::string lowerPath) {
+int32_t SnapshotData::appendParentPath(std::string_view path, std::string_view lowerPath) {
     SharedText shared(path);
     // Where the path is lower-case already, both arrays hold the one text.
     parentPathsLower.push_back(lowerPath == path ? shared : SharedText(lowerPath));
@@ -252,7 +251,7 @@ size_t IndexSnapshot::residentBytes() const {
 SnapshotBuilder& SnapshotBuilder::add(std::string_view parentPath, std::string_view name, bool isDirectory,
                                       int64_t size, int64_t createdAt, int64_t modifiedAt) {
     auto [it, inserted] = parentIDs_.try_emplace(std::string(parentPath), 0);
-    if (inserted) it->second = data_.appendParentPath(std::string(parentPath));
+    if (inserted) it->second = data_.appendParentPath(parentPath);
     FileEntry entry = data_.makeEntry(name, it->second, size, createdAt, modifiedAt, isDirectory,
                                       isHiddenEntry(name, parentPath));
     entry.id = static_cast<int32_t>(data_.entries.size());

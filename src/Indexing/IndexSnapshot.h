@@ -39,9 +39,9 @@ struct SnapshotData {
     FileEntry makeEntry(std::string_view name, int32_t parentID, int64_t size, int64_t createdAt,
                         int64_t modifiedAt, bool isDirectory, bool isHidden);
     // Appends a parent path and its lower-case form; returns its id.
-    int32_t appendParentPath(std::string path);
+    int32_t appendParentPath(std::string_view path);
     // The same with the lower-case form already made (lowerCased(path)).
-    int32_t appendParentPath(std::string path, std::string lowerPath);
+    int32_t appendParentPath(std::string_view path, std::string_view lowerPath);
 };
 
 // Fills `entry`'s name fields in `names`: name, lower-cased name (shared with the name when equal)

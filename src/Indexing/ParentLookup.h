@@ -21,6 +21,6 @@ using ParentLookup = std::unordered_map<std::string, int32_t, PathHash, std::equ
 // The id of `path`; a path not seen yet is appended to the data's parent paths and recorded.
 // lowerPath, when given, is the path's lower-case form, already made.
 int32_t getParentID(std::string_view path, ParentLookup& lookup, SnapshotData& data,
-                    std::string* lowerPath = nullptr);
+                    const std::string* lowerPath = nullptr);
 
 } // namespace vistrel
