@@ -33,9 +33,8 @@ class SharedText {
     std::string_view view() const {
         return text_ ? std::string_view(chars(), text_->size) : std::string_view();
     }
-    std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }
-    operator std::string() const { return str(); }
+    operator std::string() const { return std::string(view()); }
     size_t size() const { return text_ ? text_->size : 0; }
     bool empty() const { return size() == 0; }
     // The shared block (its count, then its characters), for a prefetch or to tell shared copies

@@ -3,6 +3,7 @@
 #include "AppModel/AppViewModel.h"
 #include "Platform/DesktopApplications.h"
 #include "Search/ContentSearchEngine.h"
+#include "UI/Filters/ViewStyle.h"
 #include "UI/Preview/CodeTextView.h"
 #include "UI/Preview/DateComparisonView.h"
 #include "UI/Preview/EmptyPreviewState.h"
@@ -46,7 +47,7 @@ FilePreviewPane::FilePreviewPane(AppViewModel& model, bool isDetachedWindow,
     header_ = new PreviewHeaderView(
         isDetachedWindow, std::move(onToggleDetach),
         [this] {
-            if (item_) model_.filterByParentFolder(QString::fromStdString(item_->parentPath.str()));
+            if (item_) model_.filterByParentFolder(ViewStyle::qtext(item_->parentPath));
         },
         itemPage_);
     dates_ = new DateComparisonView([this](DateFieldMode mode) { model_.setDateFieldMode(mode); }, itemPage_);

@@ -2,21 +2,13 @@
 
 #include "AppModel/AppViewModel.h"
 #include "UI/Desktop/ApplicationIcon.h"
+#include "UI/Filters/ViewStyle.h"
 
 #include <QMenu>
 
 namespace vistrel {
 
 namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// Menu texts treat "&" as a mnemonic marker; names show it as it is.
-QString literal(QString text) {
-    return text.replace(u'&', QStringLiteral("&&"));
-}
 
 QString quoted(const QString& text) {
     return QStringLiteral(" \"") + text + u'"';
@@ -25,15 +17,15 @@ QString quoted(const QString& text) {
 // The folder's own name; the root folder is "/".
 QString lastPathComponent(std::string_view folder) {
     if (folder == "/") return QStringLiteral("/");
-    return qstring(folder.substr(folder.rfind('/') + 1));
+    return ViewStyle::qtext(folder.substr(folder.rfind('/') + 1));
 }
 
 void fillOpenWithMenu(QMenu& menu, AppViewModel& model, const SearchResultItem& clicked, const L10n& texts) {
     const std::vector<AppViewModel::CompatibleApp> apps = model.compatibleApps(&clicked);
     for (size_t i = 0; i < apps.size(); ++i) {
         const AppViewModel::CompatibleApp& app = apps[i];
-        QString title = literal(app.name);
-        if (app.isDefault) title += u' ' + qstring(texts.openWithDefaultSuffix());
+        QString title = ViewStyle::buttonText(app.name);
+        if (app.isDefault) title += u' ' + ViewStyle::qtext(texts.openWithDefaultSuffix());
         QAction* entry = menu.addAction(applicationIcon(app.iconName), title);
         entry->setData(app.url);
         QObject::connect(entry, &QAction::triggered, &menu, [&model, entry] {
@@ -43,7 +35,7 @@ void fillOpenWithMenu(QMenu& menu, AppViewModel& model, const SearchResultItem& 
         if (i == 0 && app.isDefault && apps.size() >= 2) menu.addSeparator();
     }
     if (!apps.empty()) menu.addSeparator();
-    QObject::connect(menu.addAction(qstring(texts.openWithOther())), &QAction::triggered, &menu,
+    QObject::connect(menu.addAction(ViewStyle::qtext(texts.openWithOther())), &QAction::triggered, &menu,
                      [&model] { model.chooseOtherApplicationAndOpen(); });
 }
 
@@ -59,16 +51,16 @@ void fillResultsContextMenu(QMenu& menu, AppViewModel& model, const SearchResult
         QObject::connect(entry, &QAction::triggered, &menu, action);
     };
 
-    const QString open = qstring(texts.actionOpen());
-    add(count < 2 ? open + quoted(literal(QString::fromStdString(clicked.name)))
+    const QString open = ViewStyle::qtext(texts.actionOpen());
+    add(count < 2 ? open + quoted(ViewStyle::buttonText(QString::fromStdString(clicked.name)))
                   : open + QStringLiteral(" (") + countText + QStringLiteral(" files)"),
         QKeySequence(Qt::CTRL | Qt::Key_Return), [&model] { model.openItem(); });
-    QMenu* openWith = menu.addMenu(qstring(texts.actionOpenWith()));
+    QMenu* openWith = menu.addMenu(ViewStyle::qtext(texts.actionOpenWith()));
     fillOpenWithMenu(*openWith, model, clicked, texts);
-    add(qstring(texts.actionRevealInFinder()), QKeySequence(Qt::CTRL | Qt::Key_R),
+    add(ViewStyle::qtext(texts.actionRevealInFinder()), QKeySequence(Qt::CTRL | Qt::Key_R),
         [&model] { model.revealInFinder(); });
     menu.addSeparator();
-    add(qstring(texts.actionCopyPath()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+    add(ViewStyle::qtext(texts.actionCopyPath()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
         [&model] { model.copyFullPath(); });
     add(QStringLiteral("Copy Filename"), QKeySequence(), [&model] { model.copyFileName(); });
     add(count < 2 ? QStringLiteral("Copy File")
@@ -76,13 +68,14 @@ void fillResultsContextMenu(QMenu& menu, AppViewModel& model, const SearchResult
         QKeySequence(Qt::CTRL | Qt::Key_C), [&model] { model.copyFileToClipboard(); });
     menu.addSeparator();
     // The title names the clicked result's folder; the filter takes the focused result's.
-    add(qstring(texts.actionFilterHere()) + quoted(literal(lastPathComponent(clicked.parentPath))),
+    add(ViewStyle::qtext(texts.actionFilterHere()) +
+            quoted(ViewStyle::buttonText(lastPathComponent(clicked.parentPath))),
         QKeySequence(), [&model] {
             if (const auto& focused = model.selectedItem())
-                model.filterByParentFolder(qstring(focused->parentPath));
+                model.filterByParentFolder(ViewStyle::qtext(focused->parentPath));
         });
     menu.addSeparator();
-    add(qstring(texts.actionMoveToTrash()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+    add(ViewStyle::qtext(texts.actionMoveToTrash()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
         [&model] { model.moveToTrash(); });
 }
 

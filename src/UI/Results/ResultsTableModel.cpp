@@ -1,6 +1,7 @@
 #include "UI/Results/ResultsTableModel.h"
 
 #include "Localization/Formatters.h"
+#include "UI/Filters/ViewStyle.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -12,10 +13,6 @@
 namespace vistrel {
 
 namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 std::vector<NameRun> nameRuns(const QString& name, const QStringList& terms) {
     const std::vector<TextRange> ranges = highlightRanges(name, terms);
@@ -65,9 +62,9 @@ bool ResultsTableModel::update(SharedResults results, const QString& query, Date
     if (language != language_ || contentBadge_.isEmpty()) {
         language_ = language;
         const L10n texts(language_);
-        contentBadge_ = QStringLiteral("  [") + qstring(texts.matchedInContentBadge()) + u']';
+        contentBadge_ = QStringLiteral("  [") + ViewStyle::qtext(texts.matchedInContentBadge()) + u']';
         for (DateDivisionBucket bucket : allDateBuckets)
-            bucketTitles_[size_t(bucket)] = qstring(texts.dateBucketTitle(bucket));
+            bucketTitles_[size_t(bucket)] = ViewStyle::qtext(texts.dateBucketTitle(bucket));
     }
     takeCurrentThresholds();
     terms_ = highlightTerms(query_);
@@ -81,7 +78,7 @@ void ResultsTableModel::setHeaderTitles(SortColumn sortColumn, bool ascending, c
     int firstChanged = -1;
     int lastChanged = -1;
     for (const ResultsColumnSpec& spec : resultsColumns) {
-        QString title = qstring(columnTitle(spec.column, texts));
+        QString title = ViewStyle::qtext(columnTitle(spec.column, texts));
         if (sortColumnOf(spec.column) == sortColumn) title += ascending ? u" ▲" : u" ▼";
         const int section = int(spec.column);
         if (title == titles_[size_t(section)]) continue;
@@ -185,7 +182,8 @@ std::unique_ptr<ResultsRowTexts> ResultsTableModel::formatRow(const SearchResult
     cell(ResultsColumn::modifiedAt) = timestampText(item.modifiedAt);
     cell(ResultsColumn::createdAt) = timestampText(item.createdAt);
     cell(ResultsColumn::size) = QString::fromStdString(Formatters::formatBytes(item.size, item.isDirectory));
-    cell(ResultsColumn::ext) = item.isDirectory ? QStringLiteral("DIR") : qstring(item.ext).toUpper();
+    cell(ResultsColumn::ext) =
+        item.isDirectory ? QStringLiteral("DIR") : ViewStyle::qtext(item.ext).toUpper();
     cell(ResultsColumn::path) = QString::fromStdString(Formatters::compactPath(item.parentPath));
     row->fullPath = QString::fromStdString(item.fullPath());
     return row;
@@ -234,7 +232,7 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
 QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= resultsColumnCount) return {};
     if (role == Qt::DisplayRole) return titles_[size_t(section)];
-    if (role == ColumnIdRole) return qstring(resultsColumns[size_t(section)].id);
+    if (role == ColumnIdRole) return ViewStyle::qtext(resultsColumns[size_t(section)].id);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppModel/AppViewModel.h"
 #include "Localization/Formatters.h"
+#include "UI/Filters/ViewStyle.h"
 #include "UI/Status/ProgressSpinner.h"
 #include "UI/Theme/ThemeFonts.h"
 #include "UI/Theme/VistrelTheme.h"
@@ -19,14 +20,6 @@
 namespace vistrel {
 
 namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 bool isDark(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128;
@@ -185,14 +178,15 @@ void StatusLine::showIndexOrResults() {
     const bool indexing = model_.isIndexing();
     const L10n l10n = model_.l10n();
     if (indexing) {
-        indexingText_->setText(
-            text(l10n.statusIndexing()) + u' ' +
-            text(Formatters::formatInt(model_.totalIndexedFiles() + model_.totalIndexedFolders())) +
-            QStringLiteral("..."));
+        indexingText_->setText(ViewStyle::qtext(l10n.statusIndexing()) + u' ' +
+                               ViewStyle::qtext(Formatters::formatInt(model_.totalIndexedFiles() +
+                                                                      model_.totalIndexedFolders())) +
+                               QStringLiteral("..."));
     } else {
-        resultsText_->setText(text(Formatters::formatInt(model_.totalMatchedCount())) + u' ' +
-                              text(l10n.statusResults()) + QStringLiteral(" (") +
-                              text(Formatters::formatBytes(model_.totalMatchedBytes(), false)) + u')');
+        resultsText_->setText(ViewStyle::qtext(Formatters::formatInt(model_.totalMatchedCount())) + u' ' +
+                              ViewStyle::qtext(l10n.statusResults()) + QStringLiteral(" (") +
+                              ViewStyle::qtext(Formatters::formatBytes(model_.totalMatchedBytes(), false)) +
+                              u')');
     }
     indexingGroup_->setVisible(indexing);
     resultsGroup_->setVisible(!indexing);
@@ -204,24 +198,24 @@ void StatusLine::showSearchTime() {
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), model_.lastSearchMs(),
                                    std::chars_format::fixed, 1)
                          .ptr;
-    searchTime_->setText(text(model_.l10n().statusSearchTime()) + u' ' +
+    searchTime_->setText(ViewStyle::qtext(model_.l10n().statusSearchTime()) + u' ' +
                          QLatin1String(digits.data(), end - digits.data()) + QStringLiteral(" ms"));
 }
 
 void StatusLine::showContentScan() {
-    contentText_->setText(text(model_.l10n().searchingContentStatus()));
+    contentText_->setText(ViewStyle::qtext(model_.l10n().searchingContentStatus()));
     contentGroup_->setVisible(model_.isSearchingContents());
 }
 
 void StatusLine::showIndexFigures() {
     indexFigures_->setText(
-        QStringLiteral("RAM Index: ") + text(Formatters::formatInt(model_.totalIndexedFiles())) +
-        QStringLiteral(" files, ") + text(Formatters::formatInt(model_.totalIndexedFolders())) +
+        QStringLiteral("RAM Index: ") + ViewStyle::qtext(Formatters::formatInt(model_.totalIndexedFiles())) +
+        QStringLiteral(" files, ") + ViewStyle::qtext(Formatters::formatInt(model_.totalIndexedFolders())) +
         QStringLiteral(" folders"));
 }
 
 void StatusLine::showKeyHints() {
-    openHint_->setText(QStringLiteral("↵ ") + text(model_.l10n().actionOpen()));
+    openHint_->setText(QStringLiteral("↵ ") + ViewStyle::qtext(model_.l10n().actionOpen()));
 }
 
 } // namespace vistrel
